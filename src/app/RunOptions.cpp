@@ -1,0 +1,89 @@
+#include "app/RunOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace iron {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= lo && out <= hi;
+}
+
+}  // namespace
+
+const char* RunUsage() {
+  return "usage: ironshift [options]\n"
+         "  --headless            run without a window or sound, with a fixed frame step\n"
+         "  --scene NAME          start in this scene (default: the first scene)\n"
+         "  --level N             the level to play in a gameplay scene\n"
+         "  --frames N            stop after N frames\n"
+         "  --seed S              seed of the random generator (default 0)\n"
+         "  --data-dir DIR        where saved progress and settings are kept\n"
+         "  --autoplay            a scripted player plays the level and prints the outcome\n"
+         "  --screenshot FILE.png write a screenshot and exit (window mode)\n"
+         "  --at-frame N          the frame the screenshot is taken at (default 60)\n"
+         "  --fullscreen          fill the screen\n"
+         "  --width W --height H  window size (default 1280x720)\n"
+         "  --help                show this text\n";
+}
+
+ParseResult ParseRunOptions(const std::vector<std::string>& args) {
+  ParseResult result;
+  RunOptions& o = result.options;
+  using Setter = std::function<bool(const std::string&)>;
+  auto intInto = [](auto& field, long long lo, long long hi) {
+    return Setter([&field, lo, hi](const std::string& v) {
+      long long n = 0;
+      if (!ParseInt(v, lo, hi, n)) return false;
+      field = static_cast<std::remove_reference_t<decltype(field)>>(n);
+      return true;
+    });
+  };
+  int level = 0, frames = 0;
+  bool hasLevel = false, hasFrames = false;
+  const std::map<std::string, Setter> withValue = {
+      {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
+      {"--level", [&](const std::string& v) { hasLevel = true; return intInto(level, 1, 100000)(v); }},
+      {"--frames", [&](const std::string& v) { hasFrames = true; return intInto(frames, 0, 1000000000)(v); }},
+      {"--seed", intInto(o.seed, 0, 4294967295LL)},
+      {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+      {"--at-frame", intInto(o.atFrame, 0, 1000000000)},
+      {"--width", intInto(o.width, 160, 16384)},
+      {"--height", intInto(o.height, 120, 16384)},
+  };
+  const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                              {"--help", &o.help},
+                                              {"--autoplay", &o.autoplay},
+                                              {"--fullscreen", &o.fullscreen}};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (auto flag = flags.find(arg); flag != flags.end()) {
+      *flag->second = true;
+      continue;
+    }
+    auto setter = withValue.find(arg);
+    if (setter == withValue.end()) {
+      result.error = "unknown option '" + arg + "' (see --help)";
+      return result;
+    }
+    if (i + 1 >= args.size()) {
+      result.error = "option " + arg + " needs a value";
+      return result;
+    }
+    if (!setter->second(args[++i])) {
+      result.error = "bad value '" + args[i] + "' for " + arg;
+      return result;
+    }
+  }
+  if (hasLevel) o.level = level;
+  if (hasFrames) o.frames = frames;
+  return result;
+}
+
+}  // namespace iron

@@ -1,0 +1,22 @@
+// ironshift: the desktop game, or with --headless the same game without devices.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/RunOptions.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const iron::ParseResult parsed = iron::ParseRunOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "ironshift: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(iron::RunUsage(), stdout);
+    return 0;
+  }
+  // Until the window exists, every run is a headless run.
+  return iron::RunHeadless(parsed.options);
+}

@@ -1,0 +1,101 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/services/Debug.h"
+#include "platform/services/Random.h"
+
+namespace iron {
+
+namespace {
+Engine* current = nullptr;
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(options), previous_(current) {
+  current = this;
+  Time::Bind(&time_);
+  Random::InitState(options.seed);
+}
+
+Engine::~Engine() {
+  scenes_.UnloadActive();
+  systems_.clear();
+  current = previous_;
+  Time::Bind(previous_ != nullptr ? &previous_->time_ : nullptr);
+}
+
+Engine& Engine::Current() {
+  if (current == nullptr) {
+    Debug::LogError("No engine is running");
+    std::abort();
+  }
+  return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+template <class F>
+void Engine::ForEachSystem(Scene& scene, F&& f) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
+  scene.ForEachSystem(f);
+}
+
+WaitClock Engine::Clock(bool inFixedStep) const {
+  WaitClock clock;
+  clock.frame = time_.frameCount;
+  clock.fixedSteps = time_.fixedStepCount;
+  clock.gameTime = time_.time;
+  clock.realTime = time_.realtime;
+  clock.inFixedStep = inFixedStep;
+  return clock;
+}
+
+void Engine::AdvanceTime(float realDelta) {
+  if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
+  time_.unscaledDeltaTime = std::min(realDelta, Time::kMaxUnscaledDelta);
+  time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.realtime += realDelta;
+  ++time_.frameCount;
+}
+
+void Engine::RunFixedSteps(Scene& scene) {
+  if (time_.timeScale <= 0) return;
+  time_.fixedAccumulator += time_.deltaTime;
+  constexpr double kSlack = 1e-7;  // a frame of exactly one fixed step owes one step
+  while (time_.fixedAccumulator + kSlack >= Time::kFixedDeltaTime) {
+    time_.fixedAccumulator -= Time::kFixedDeltaTime;
+    time_.inFixedStep = true;
+    scene.RunFixedUpdate();
+    ForEachSystem(scene, [](FrameSystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
+    ++time_.fixedStepCount;
+    time_.fixedTime += Time::kFixedDeltaTime;
+    scene.RunFixedWaits(Clock(true));
+    time_.inFixedStep = false;
+  }
+}
+
+void Engine::Frame(float realDelta, const std::function<void()>& draw) {
+  Time::Bind(&time_);
+  Scene& scene = scenes_.ActiveScene();
+  AdvanceTime(realDelta);
+  ForEachSystem(scene, [](FrameSystem& s) { s.FrameStart(); });
+  scene.RunStarts();
+  RunFixedSteps(scene);
+  scene.RunUpdate();
+  scene.RunScheduled(Clock(false));
+  ForEachSystem(scene, [](FrameSystem& s) { s.AnimationStep(); });
+  scene.RunLateUpdate();
+  ForEachSystem(scene, [](FrameSystem& s) { s.VisibilityStep(); });
+  if (draw) draw();
+  scene.FlushDestroys(time_.time);
+  ForEachSystem(scene, [](FrameSystem& s) { s.EndOfFrame(); });
+  scenes_.EndOfFrame();
+}
+
+void Engine::RunFrames(int count, float realDelta) {
+  for (int i = 0; i < count; ++i) Frame(realDelta);
+}
+
+}  // namespace iron

@@ -1,0 +1,70 @@
+// Engine: time, the scene manager, engine-wide systems and the frame that drives them all.
+// One engine is current at a time; the engine's static faces (Time, SceneManager, the
+// searches of GameObject) answer for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace iron {
+
+struct EngineOptions {
+  std::uint32_t seed = 0;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  SceneManager& Scenes() { return scenes_; }
+  Scene& ActiveScene() { return scenes_.ActiveScene(); }
+  TimeState& TimeData() { return time_; }
+  const EngineOptions& Options() const { return options_; }
+
+  // An engine-wide system of type S (input, for one), made on first use.
+  template <class S>
+  S& GetSystem() {
+    for (auto& entry : systems_) {
+      if (*entry.type == typeid(S)) return static_cast<S&>(*entry.system);
+    }
+    systems_.push_back({&typeid(S), std::make_unique<S>()});
+    return static_cast<S&>(*systems_.back().system);
+  }
+
+  // One frame of `realDelta` seconds of real time; `draw` runs where the desktop draws.
+  void Frame(float realDelta, const std::function<void()>& draw = {});
+  void RunFrames(int count, float realDelta);
+
+ private:
+  struct SystemEntry {
+    const std::type_info* type;
+    std::unique_ptr<FrameSystem> system;
+  };
+  void AdvanceTime(float realDelta);
+  void RunFixedSteps(Scene& scene);
+  WaitClock Clock(bool inFixedStep) const;
+  template <class F>
+  void ForEachSystem(Scene& scene, F&& f);
+
+  EngineOptions options_;
+  TimeState time_;
+  SceneManager scenes_;
+  std::vector<SystemEntry> systems_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace iron

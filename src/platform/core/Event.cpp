@@ -1,0 +1,17 @@
+#include "platform/core/Event.h"
+
+#include "platform/core/GameObject.h"
+
+namespace iron::detail {
+
+bool ListenerOwnerAvailable(ObjectHandle owner) {
+  Object* object = ObjectRegistry::Get().Resolve(owner);
+  if (object == nullptr) return false;
+  if (auto* go = dynamic_cast<GameObject*>(object)) return go->ActiveInHierarchy();
+  if (auto* c = dynamic_cast<Component*>(object)) {
+    return c->gameObject() != nullptr && c->gameObject()->ActiveInHierarchy();
+  }
+  return true;
+}
+
+}  // namespace iron::detail

@@ -1,0 +1,21 @@
+// A subsystem the frame drives at fixed points: physics on the fixed step, animators and
+// agents after the scheduled calls, visibility before drawing. Scene systems belong to one
+// scene and end with it; engine systems (input) live as long as the engine.
+#pragma once
+
+namespace iron {
+
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+
+  // Within one step, systems run in ascending order.
+  virtual int Order() const { return 0; }
+  virtual void FrameStart() {}        // after time advances: input, pointer events
+  virtual void FixedStep(float) {}    // after FixedUpdate: the physics step and its contacts
+  virtual void AnimationStep() {}     // after scheduled calls: animators, agents, tweens
+  virtual void VisibilityStep() {}    // after LateUpdate
+  virtual void EndOfFrame() {}        // after pending destructions
+};
+
+}  // namespace iron

@@ -1,0 +1,122 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Script.h"
+#include "platform/services/Debug.h"
+
+namespace iron {
+
+GameObject::GameObject(Scene* scene, std::string objectName, bool isTemplate)
+    : name(std::move(objectName)), isTemplate_(isTemplate), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type) {
+  Component* c = component.get();
+  c->state_.owner = this;
+  c->state_.type = &type;
+  if (transform_ == nullptr) transform_ = static_cast<Transform*>(c);
+  if (type.isScript) scripts_.push_back(static_cast<Script*>(c));
+  components_.push_back(std::move(component));
+  scene_->RefreshComponent(*c);
+}
+
+void GameObject::SetTag(std::string_view tag) {
+  if (tag_ == tag) return;
+  scene_->UnindexTag(*this);
+  tag_ = std::string(tag);
+  scene_->IndexTag(*this);
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Debug::LogError("Layer " + std::to_string(layer) + " of '" + name + "' is not within 0..31");
+    return;
+  }
+  layer_ = layer;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroying_) return;
+  activeSelf_ = active;
+  scene_->RefreshSubtree(*this);
+}
+
+void GameObject::OnParentChanged() { scene_->RefreshSubtree(*this); }
+
+bool GameObject::DeliverMessage(Name method, const MessageArg& arg) {
+  bool received = false;
+  const Ref<GameObject> self(this);
+  // Index-based: a handler may add components; a receiver deactivated or destroyed by an
+  // earlier handler is skipped.
+  for (std::size_t i = 0; i < scripts_.size(); ++i) {
+    if (!self || !activeInHierarchy_) break;
+    Script* script = scripts_[i];
+    if (script->IsBeingDestroyed() || script->Methods().Find(method) == nullptr) continue;
+    received = true;
+    script->CallByName(method, arg);
+  }
+  return received;
+}
+
+void GameObject::SendMessage(Name method, const MessageArg& arg, SendMessageOptions options) {
+  if (!activeInHierarchy_) return;
+  if (!DeliverMessage(method, arg) && options == SendMessageOptions::RequireReceiver) {
+    Debug::LogError("SendMessage " + method.str() + " has no receiver on '" + name + "'");
+  }
+}
+
+void GameObject::SendMessageUpwards(Name method, const MessageArg& arg,
+                                    SendMessageOptions options) {
+  if (!activeInHierarchy_) return;
+  bool received = false;
+  std::vector<Ref<GameObject>> chain;
+  for (Transform* t = transform_; t != nullptr; t = t->Parent()) chain.emplace_back(t->gameObject());
+  for (const auto& ref : chain) {
+    if (GameObject* go = ref.get()) received |= go->DeliverMessage(method, arg);
+  }
+  if (!received && options == SendMessageOptions::RequireReceiver) {
+    Debug::LogError("SendMessageUpwards " + method.str() + " has no receiver on '" + name + "'");
+  }
+}
+
+void GameObject::BroadcastMessage(Name method, const MessageArg& arg, SendMessageOptions options) {
+  if (!activeInHierarchy_) return;
+  std::vector<Ref<GameObject>> tree;
+  VisitSubtree(false, [&](const GameObject& go) {
+    tree.emplace_back(const_cast<GameObject*>(&go));
+    return true;
+  });
+  bool received = false;
+  for (const auto& ref : tree) {
+    if (GameObject* go = ref.get()) received |= go->DeliverMessage(method, arg);
+  }
+  if (!received && options == SendMessageOptions::RequireReceiver) {
+    Debug::LogError("BroadcastMessage " + method.str() + " has no receiver on '" + name + "'");
+  }
+}
+
+bool GameObject::VisitSubtreeImpl(bool includeInactive,
+                                  const std::function<bool(const GameObject&)>& visit) const {
+  if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return true;
+  if (!visit(*this)) return false;
+  for (Transform* child : transform_->Children()) {
+    if (!child->gameObject()->VisitSubtreeImpl(includeInactive, visit)) return false;
+  }
+  return true;
+}
+
+GameObject* GameObject::Find(std::string_view objectName) {
+  return SceneManager::GetActiveScene().Find(objectName);
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  return SceneManager::GetActiveScene().FindWithTag(tag);
+}
+
+const std::vector<GameObject*>& GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  return SceneManager::GetActiveScene().FindGameObjectsWithTag(tag);
+}
+
+}  // namespace iron
