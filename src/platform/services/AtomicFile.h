@@ -1,0 +1,22 @@
+// Whole-file reads and crash-safe whole-file writes: the one place that saves files, used by the
+// stored settings and the save file store. A write either replaces the file completely or leaves
+// the old one as it was.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace iron {
+
+// Writes `data` to a temporary file beside `path`, syncs it, renames it over `path` and syncs the
+// directory. On failure the temporary file is removed, the old file is untouched, false is
+// returned and `error` (when given) says which step failed and why.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
+                         std::string* error = nullptr);
+
+// The whole content of a regular file; nullopt when it is missing or can't be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace iron
