@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
@@ -34,6 +35,11 @@ class Component : public Object {
   Component() = default;
   Component(const Component& other) : Object(other) {}
   Component& operator=(const Component&) = delete;
+
+  static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    ComponentPool::Free(memory, size);
+  }
 
   // The owning object; never null while the component lives.
   GameObject* gameObject() const { return state_.owner; }

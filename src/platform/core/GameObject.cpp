@@ -47,15 +47,16 @@ void GameObject::OnParentChanged() { scene_->RefreshSubtree(*this); }
 
 bool GameObject::DeliverMessage(Name method, const MessageArg& arg) {
   bool received = false;
-  const Ref<GameObject> self(this);
-  // Index-based: a handler may add components; a receiver deactivated or destroyed by an
-  // earlier handler is skipped.
+  // Index-based: a handler may add components. A receiver deactivated or destroyed by an
+  // earlier handler is skipped; destroyed objects stay in memory until the frame ends.
   for (std::size_t i = 0; i < scripts_.size(); ++i) {
-    if (!self || !activeInHierarchy_) break;
+    if (destroying_ || !activeInHierarchy_) break;
     Script* script = scripts_[i];
-    if (script->IsBeingDestroyed() || script->Methods().Find(method) == nullptr) continue;
+    if (script->IsBeingDestroyed()) continue;
+    const MethodEntry* entry = script->Methods().Find(method);
+    if (entry == nullptr) continue;
     received = true;
-    script->CallByName(method, arg);
+    script->Call(*entry, arg);
   }
   return received;
 }

@@ -213,11 +213,12 @@ void Scene::GoLive(Component& c) {
   c.state_.live = true;
   if (c.type().isScript) {
     auto& script = static_cast<Script&>(c);
-    const std::uint32_t callins = c.type().callins;
-    if (callins & kCallinFixedUpdate) Enlist(script, kFixed);
-    if (callins & kCallinUpdate) Enlist(script, kUpdate);
-    if (callins & kCallinLateUpdate) Enlist(script, kLate);
-    if (!script.schedule_.started && script.schedule_.listIndex[kStart] < 0) Enlist(script, kStart);
+    // The frame's walks only hold scripts that have started, so they need not check.
+    if (script.schedule_.started) {
+      EnlistFrameCallins(script);
+    } else {
+      Enlist(script, kStart);
+    }
   }
   GuardCallin(c, "OnEnable", [&] { c.OnEnable(); });
 }
@@ -231,6 +232,13 @@ void Scene::StopBeingLive(Component& c) {
     Delist(script, kLate);
   }
   GuardCallin(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::EnlistFrameCallins(Script& script) {
+  const std::uint32_t callins = script.type().callins;
+  if (callins & kCallinFixedUpdate) Enlist(script, kFixed);
+  if (callins & kCallinUpdate) Enlist(script, kUpdate);
+  if (callins & kCallinLateUpdate) Enlist(script, kLate);
 }
 
 void Scene::Enlist(Script& script, ListSlot slot) {
@@ -285,24 +293,25 @@ void Scene::RunStarts() {
     s.schedule_.started = true;
     Delist(s, kStart);
     GuardCallin(s, "Start", [&] { s.Start(); });
+    if (s.IsAlive() && s.state_.live) EnlistFrameCallins(s);
   });
 }
 
 void Scene::RunFixedUpdate() {
   Walk(kFixed, [](Script& s) {
-    if (s.schedule_.started) GuardCallin(s, "FixedUpdate", [&] { s.FixedUpdate(); });
+    GuardCallin(s, "FixedUpdate", [&] { s.FixedUpdate(); });
   });
 }
 
 void Scene::RunUpdate() {
   Walk(kUpdate, [](Script& s) {
-    if (s.schedule_.started) GuardCallin(s, "Update", [&] { s.Update(); });
+    GuardCallin(s, "Update", [&] { s.Update(); });
   });
 }
 
 void Scene::RunLateUpdate() {
   Walk(kLate, [](Script& s) {
-    if (s.schedule_.started) GuardCallin(s, "LateUpdate", [&] { s.LateUpdate(); });
+    GuardCallin(s, "LateUpdate", [&] { s.LateUpdate(); });
   });
 }
 

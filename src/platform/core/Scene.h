@@ -114,6 +114,7 @@ class Scene {
   void RefreshComponent(Component& component);
   void GoLive(Component& component);
   void StopBeingLive(Component& component);
+  void EnlistFrameCallins(Script& script);
   void Enlist(Script& script, ListSlot slot);
   void Delist(Script& script, ListSlot slot);
   void Compact(ListSlot slot);

@@ -18,15 +18,16 @@ const MethodTable& Script::Methods() const {
 
 CallResult Script::CallByName(Name method, const MessageArg& arg) {
   const MethodEntry* entry = Methods().Find(method);
-  if (entry == nullptr) return CallResult::NotFound;
+  return entry != nullptr ? Call(*entry, arg) : CallResult::NotFound;
+}
+
+CallResult Script::Call(const MethodEntry& method, const MessageArg& arg) {
   bool fitted = true;
-  GuardCallin(*this, method.text(), [&] { fitted = entry->invoke(*this, arg); });
-  if (!fitted) {
-    Debug::LogError("Failed to call " + type().name + "." + method.str() + " on '" + name() +
-                    "': the argument does not fit its parameter");
-    return CallResult::BadArgument;
-  }
-  return CallResult::Called;
+  GuardCallin(*this, method.name.text(), [&] { fitted = method.invoke(*this, arg); });
+  if (fitted) return CallResult::Called;
+  Debug::LogError("Failed to call " + type().name + "." + method.name.str() + " on '" + name() +
+                  "': the argument does not fit its parameter");
+  return CallResult::BadArgument;
 }
 
 // ---- timed sequences ----

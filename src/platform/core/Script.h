@@ -66,6 +66,8 @@ class Script : public Behaviour {
 
   // Calls a by-name method of this script; logs when the argument does not fit.
   CallResult CallByName(Name method, const MessageArg& arg = {});
+  // The same for a method already looked up in Methods().
+  CallResult Call(const MethodEntry& method, const MessageArg& arg);
 
   bool HasStarted() const { return schedule_.started; }
 

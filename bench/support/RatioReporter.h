@@ -1,0 +1,70 @@
+// Runs the benchmarks of a program and then prints, for each pair named in the table, the
+// ratio of our path to its plain reference measured in the same run, with the limit it must
+// stay within. A check without a reference compares nanoseconds per iteration to its limit.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace iron::bench {
+
+struct RatioCheck {
+  std::string ours;
+  std::string reference;
+  double limit;
+  std::string what;
+};
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // With repetitions, the median of each benchmark stands for it.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        nsPerIteration[name] = run.GetAdjustedRealTime();
+        medians_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+        nsPerIteration[name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> nsPerIteration;
+
+ private:
+  std::set<std::string> medians_;
+};
+
+// Returns the process exit status: 0, or 1 when a ratio is over its limit.
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& checks) {
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  int status = 0;
+  std::printf("\n%-60s %8s %8s\n", "ratio", "value", "limit");
+  for (const RatioCheck& check : checks) {
+    auto ours = reporter.nsPerIteration.find(check.ours);
+    if (ours == reporter.nsPerIteration.end()) continue;  // filtered out on the command line
+    double ratio = ours->second;
+    if (!check.reference.empty()) {
+      auto reference = reporter.nsPerIteration.find(check.reference);
+      if (reference == reporter.nsPerIteration.end()) continue;
+      ratio = ours->second / reference->second;
+    }
+    const bool within = ratio <= check.limit;
+    std::printf("%-60s %8.3f %8.2f %s\n", check.what.c_str(), ratio, check.limit,
+                within ? "ok" : "OVER");
+    if (!within) status = 1;
+  }
+  return status;
+}
+
+}  // namespace iron::bench
