@@ -1,0 +1,284 @@
+#include "core/SaveLoad.h"
+
+#include <openssl/evp.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "core/SaveData.h"
+#include "platform/services/Application.h"
+#include "platform/services/AtomicFile.h"
+#include "platform/services/Debug.h"
+
+namespace iron {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr int kIndent = 4;
+constexpr const char* kHashKey = "hashOfSaveData";
+
+// Names come from scenes and may hold bytes that are not UTF-8; they are written replaced,
+// the same way in the file and in the hash input, so the file still verifies.
+std::string Dump(const Json& json) {
+  return json.dump(kIndent, ' ', false, Json::error_handler_t::replace);
+}
+
+Json PlayerToJson(const PlayerSaveableAttributes& player) {
+  Json colors = Json::array();
+  for (bool locked : player.colors) colors.push_back(locked);
+  return Json{{"Name", player.Name},
+              {"colors", std::move(colors)},
+              {"SelectedColor", player.SelectedColor},
+              {"Locked", player.Locked}};
+}
+
+Json DailyRewardsToJson(const std::optional<DailyRewardsSaveableData>& data) {
+  // A record without daily rewards is written as null, in the file and in the hash input alike.
+  if (!data) return nullptr;
+  Json rewards = Json::array();
+  for (const auto& reward : data->rewards) {
+    rewards.push_back(Json{{"name", reward.name}, {"isClaimed", reward.isClaimed}});
+  }
+  return Json{{"rewards", std::move(rewards)}, {"lastRewardClaimTime", data->lastRewardClaimTime}};
+}
+
+// The record's keys in the order of its fields.
+Json ToJson(const SaveData& record, std::string_view hash) {
+  Json players = Json::array();
+  for (const auto& player : record.players) players.push_back(PlayerToJson(player));
+  Json json = Json::object();
+  json["RemoveAds"] = record.RemoveAds;
+  // Widened to double: reading it back and narrowing gives the same float, so the text of a
+  // record read from a file is the text that was hashed.
+  json["TargetInLevel"] = static_cast<double>(record.TargetInLevel);
+  json["Level"] = record.Level;
+  json["Coins"] = record.Coins;
+  json["Germs"] = record.Germs;
+  json["players"] = std::move(players);
+  json[kHashKey] = hash;
+  json["dailyRewardsData"] = DailyRewardsToJson(record.dailyRewardsData);
+  return json;
+}
+
+// Readers: a key of the wrong type, or a number out of range, leaves the field as it was; the
+// hash check then sees the difference.
+const Json* Field(const Json& object, const char* key) {
+  auto found = object.find(key);
+  return found != object.end() ? &*found : nullptr;
+}
+
+void Read(const Json& object, const char* key, bool& out) {
+  if (const Json* v = Field(object, key); v != nullptr && v->is_boolean()) out = v->get<bool>();
+}
+
+void Read(const Json& object, const char* key, int& out) {
+  const Json* v = Field(object, key);
+  if (v == nullptr) return;
+  if (v->is_number_unsigned()) {
+    const auto value = v->get<std::uint64_t>();
+    if (value <= static_cast<std::uint64_t>(INT_MAX)) out = static_cast<int>(value);
+  } else if (v->is_number_integer()) {
+    const auto value = v->get<std::int64_t>();
+    if (value >= INT_MIN && value <= INT_MAX) out = static_cast<int>(value);
+  }
+}
+
+void Read(const Json& object, const char* key, float& out) {
+  const Json* v = Field(object, key);
+  if (v == nullptr || !v->is_number()) return;
+  const double value = v->get<double>();
+  if (std::isfinite(value) && std::fabs(value) <= FLT_MAX) out = static_cast<float>(value);
+}
+
+void Read(const Json& object, const char* key, std::string& out) {
+  if (const Json* v = Field(object, key); v != nullptr && v->is_string()) {
+    out = v->get<std::string>();
+  }
+}
+
+// Calls `read` for each element of the array under `key` that is an object.
+template <class F>
+void ForEachObjectIn(const Json& object, const char* key, F&& read) {
+  const Json* array = Field(object, key);
+  if (array == nullptr || !array->is_array()) return;
+  for (const Json& element : *array) {
+    if (element.is_object()) read(element);
+  }
+}
+
+PlayerSaveableAttributes PlayerFromJson(const Json& json) {
+  PlayerSaveableAttributes player;
+  Read(json, "Name", player.Name);
+  if (const Json* colors = Field(json, "colors"); colors != nullptr && colors->is_array()) {
+    for (const Json& c : *colors) {
+      if (c.is_boolean()) player.colors.push_back(c.get<bool>());
+    }
+  }
+  Read(json, "SelectedColor", player.SelectedColor);
+  Read(json, "Locked", player.Locked);
+  return player;
+}
+
+std::optional<DailyRewardsSaveableData> DailyRewardsFromJson(const Json& object) {
+  const Json* json = Field(object, "dailyRewardsData");
+  if (json == nullptr || !json->is_object()) return std::nullopt;
+  DailyRewardsSaveableData data;
+  ForEachObjectIn(*json, "rewards", [&](const Json& r) {
+    Orv_DailyRewardSaveableAttributes reward;
+    Read(r, "name", reward.name);
+    Read(r, "isClaimed", reward.isClaimed);
+    data.rewards.push_back(std::move(reward));
+  });
+  Read(*json, "lastRewardClaimTime", data.lastRewardClaimTime);
+  return data;
+}
+
+// A default record overwritten by every key of the text that fits its field; nullopt, with
+// the reason, when the text is not a JSON object.
+std::optional<SaveData> Parse(const std::string& text, std::string& why) {
+  Json json;
+  try {
+    json = Json::parse(text);
+  } catch (const Json::exception& e) {
+    why = e.what();
+    return std::nullopt;
+  }
+  if (!json.is_object()) {
+    why = "the text is JSON but not an object";
+    return std::nullopt;
+  }
+  SaveData record;
+  Read(json, "RemoveAds", record.RemoveAds);
+  Read(json, "TargetInLevel", record.TargetInLevel);
+  Read(json, "Level", record.Level);
+  Read(json, "Coins", record.Coins);
+  Read(json, "Germs", record.Germs);
+  ForEachObjectIn(json, "players",
+                  [&](const Json& p) { record.players.push_back(PlayerFromJson(p)); });
+  Read(json, kHashKey, record.hashOfSaveData);
+  record.dailyRewardsData = DailyRewardsFromJson(json);
+  return record;
+}
+
+// JSON has no NaN or infinity; such a multiplier would be written as null and never read back.
+void RefuseNonFiniteNumbers(SaveData& record) {
+  if (std::isfinite(record.TargetInLevel)) return;
+  Debug::LogError("SaveProgress: TargetInLevel is not a finite number; saving the default " +
+                  std::to_string(static_cast<int>(SaveData::kDefaultTargetInLevel)) + " instead");
+  record.TargetInLevel = SaveData::kDefaultTargetInLevel;
+}
+
+SaveData& CurrentRecord(const char* caller) {
+  if (!SaveData::Instance) {
+    Debug::LogError(std::string("SaveLoad.") + caller +
+                    ": no save record was stored before; using a default one");
+    SaveData::Instance = std::make_unique<SaveData>();
+  }
+  return *SaveData::Instance;
+}
+
+// Moves a file that is not a readable save aside, so nobody's progress vanishes unseen.
+void KeepBadCopy(const std::string& path, const std::string& why) {
+  const std::string bad = path + SaveLoad::kBadCopySuffix;
+  std::error_code ec;
+  fs::rename(path, bad, ec);
+  if (ec) {
+    Debug::LogError("Save file '" + path + "' can't be read (" + why +
+                    ") and could not be kept as '" + bad + "': " + ec.message());
+    return;
+  }
+  Debug::LogWarning("Save file '" + path + "' can't be read (" + why + "); kept as '" + bad + "'");
+}
+
+void ResetProgress() {
+  *SaveData::Instance = SaveData{};
+  SaveLoad::DeleteProgress();
+  SaveLoad::SaveProgress();
+  Debug::LogWarning("Save file modification detected, Resetting your progress !");
+}
+
+}  // namespace
+
+std::string SaveLoad::GetSavePath() {
+  return (fs::path(Application::persistentDataPath()) / kFileName).string();
+}
+
+std::string SaveLoad::Serialize(const SaveData& record, std::string_view hash) {
+  return Dump(ToJson(record, hash));
+}
+
+std::string SaveLoad::SaveObjectJSON() { return Serialize(CurrentRecord("SaveObjectJSON"), ""); }
+
+std::string SaveLoad::HashGenerator(std::string_view saveContent) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(saveContent.data(), saveContent.size(), digest, &length, EVP_sha256(),
+                 nullptr) != 1) {
+    Debug::LogError("HashGenerator: SHA-256 failed");
+    return {};
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    hex.push_back(kHex[digest[i] >> 4]);
+    hex.push_back(kHex[digest[i] & 0x0f]);
+  }
+  return hex;
+}
+
+bool SaveLoad::SaveProgress() {
+  SaveData& record = CurrentRecord("SaveProgress");
+  RefuseNonFiniteNumbers(record);
+  Json json = ToJson(record, "");
+  record.hashOfSaveData = HashGenerator(Dump(json));
+  json[kHashKey] = record.hashOfSaveData;
+  const std::string path = GetSavePath();
+  std::string error;
+  if (!WriteFileAtomically(path, Dump(json), &error)) {
+    Debug::LogError("Progress could not be saved to '" + path + "' (" + error +
+                    "); the last save is kept and play goes on with the progress in memory");
+    return false;
+  }
+  return true;
+}
+
+void SaveLoad::LoadProgress() {
+  SaveData& record = CurrentRecord("LoadProgress");
+  const std::string path = GetSavePath();
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    Debug::Log("New Game Creation Successful --> " + path);
+    SaveProgress();
+    return;
+  }
+  std::string why = "it can't be read";
+  const std::optional<std::string> text = ReadWholeFile(path);
+  std::optional<SaveData> read = text ? Parse(*text, why) : std::nullopt;
+  if (!read) {
+    KeepBadCopy(path, why);
+    ResetProgress();
+  } else {
+    record = std::move(*read);
+    if (HashGenerator(Serialize(record, "")) != record.hashOfSaveData) ResetProgress();
+  }
+  Debug::Log("Game Load Successful --> " + path);
+}
+
+void SaveLoad::DeleteProgress() {
+  const std::string path = GetSavePath();
+  std::error_code ec;
+  if (!fs::remove(path, ec) && ec) {
+    Debug::LogError("DeleteProgress: can't remove '" + path + "': " + ec.message());
+  }
+}
+
+}  // namespace iron
