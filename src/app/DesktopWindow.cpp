@@ -1,0 +1,102 @@
+#include "app/DesktopWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace iron {
+
+namespace {
+
+constexpr int kGlMajor = 3;
+constexpr int kGlMinor = 3;
+
+void SetContextAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+std::string Text(const GLubyte* s) { return s != nullptr ? reinterpret_cast<const char*>(s) : "?"; }
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& settings,
+                                                   std::string& error) {
+  std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display to open a window on (") + SDL_GetError() +
+            "); run with --headless to play without a window";
+    return nullptr;
+  }
+  window->ownsVideo_ = true;
+  SetContextAttributes();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window->window_ =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       settings.width, settings.height, flags);
+  if (window->window_ == nullptr) {
+    error = std::string("could not open a window (") + SDL_GetError() +
+            "); run with --headless to play without a window";
+    return nullptr;
+  }
+  if (!window->CreateContext(error)) return nullptr;
+  // Vsync is a wish: some drivers (the off-screen one) have no swap interval to set.
+  if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+  return window;
+}
+
+bool DesktopWindow::CreateContext(std::string& error) {
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
+            "); run with --headless to play without a window";
+    return false;
+  }
+  if (epoxy_gl_version() < kGlMajor * 10 + kGlMinor) {
+    error = "OpenGL 3.3 core is not available (the driver offers " +
+            Text(glGetString(GL_VERSION)) + "); run with --headless to play without a window";
+    return false;
+  }
+  return true;
+}
+
+DesktopWindow::~DesktopWindow() {
+  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t DesktopWindow::Id() const { return SDL_GetWindowID(window_); }
+
+void DesktopWindow::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void DesktopWindow::PixelScale(float& sx, float& sy) const {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  DrawableSize(dw, dh);
+  sx = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+  sy = wh > 0 && dh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+}
+
+bool DesktopWindow::Minimized() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void DesktopWindow::Present() { SDL_GL_SwapWindow(window_); }
+
+std::string DesktopWindow::Describe() const {
+  return Text(glGetString(GL_VENDOR)) + " / " + Text(glGetString(GL_RENDERER)) + " / " +
+         Text(glGetString(GL_VERSION));
+}
+
+}  // namespace iron

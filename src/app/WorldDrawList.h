@@ -1,0 +1,95 @@
+// What the world renderer draws in one frame, gathered from the scene just before drawing:
+// the camera, the light, fog, meshes, particles and ribbons. Its vectors keep their capacity
+// from frame to frame, so gathering allocates nothing once the scene has settled.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector3.h"
+
+namespace iron {
+
+class Mesh;
+
+struct CameraView {
+  Matrix4x4 view;
+  Matrix4x4 projection;
+  Vector3 position;
+  Vector3 right = Vector3::right();
+  Vector3 up = Vector3::up();
+  Vector3 forward = Vector3::forward();
+  Color background = Color::Hex(0x8FB8DE);
+  bool clearColor = true;
+  float farClip = 1000.0f;
+  // Viewport in pixels from the bottom left.
+  int x = 0, y = 0, width = 1, height = 1;
+};
+
+struct LightSetup {
+  Vector3 direction = Vector3(-0.35f, -0.8f, 0.45f);  // where the light travels
+  Color color = Color(1.0f, 0.96f, 0.9f);
+  float intensity = 1.0f;
+  Color skyAmbient = Color(0.55f, 0.6f, 0.7f);
+  Color groundAmbient = Color(0.3f, 0.28f, 0.26f);
+};
+
+struct FogSetup {
+  bool enabled = true;
+  Color color = Color::Hex(0x8FB8DE);
+  float start = 60.0f;
+  float end = 400.0f;
+};
+
+struct MeshDraw {
+  std::shared_ptr<const Mesh> mesh;
+  int subMesh = 0;
+  Matrix4x4 model;
+  Color color = Color::white();
+  float viewDepth = 0;  // along the camera's forward; the renderer sets it for sorting
+};
+
+struct ParticleDraw {
+  Vector3 position;
+  float size = 1;
+  Color color = Color::white();
+  float rotation = 0;  // degrees about the view axis
+  float viewDepth = 0;  // set by the renderer
+};
+
+// A strip through points that faces the camera: trails and lines.
+struct RibbonPoint {
+  Vector3 position;
+  float width = 0.1f;
+  Color color = Color::white();
+};
+struct RibbonDraw {
+  std::size_t first = 0;  // into WorldDrawList::ribbonPoints
+  std::size_t count = 0;
+};
+
+struct WorldDrawList {
+  bool hasCamera = false;
+  CameraView camera;
+  LightSetup light;
+  FogSetup fog;
+  std::vector<MeshDraw> opaque;
+  std::vector<MeshDraw> transparent;
+  std::vector<ParticleDraw> particles;
+  std::vector<RibbonPoint> ribbonPoints;
+  std::vector<RibbonDraw> ribbons;
+
+  void Clear() {
+    hasCamera = false;
+    // Meshes are held only for the frame: drop the references so nothing outlives its scene.
+    opaque.clear();
+    transparent.clear();
+    particles.clear();
+    ribbonPoints.clear();
+    ribbons.clear();
+  }
+};
+
+}  // namespace iron

@@ -1,0 +1,65 @@
+// Draws a frame's world: lit meshes (instanced by mesh, so thousands of shared primitives cost
+// a handful of draw calls), transparent meshes back to front, ribbons for trails and lines,
+// and particles as camera-facing quads, with distance fog toward the sky colour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/MeshBufferCache.h"
+#include "app/ShaderProgram.h"
+#include "app/WorldDrawList.h"
+
+namespace iron {
+
+class WorldRenderer {
+ public:
+  WorldRenderer() = default;
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+  bool Init(std::string& error);
+  // Clears the camera's viewport and draws the list (sorting it in place); returns the
+  // number of draw calls made.
+  int Draw(WorldDrawList& list);
+  // Clears the whole surface to a colour, for frames without a camera.
+  static void ClearSurface(int width, int height, Color color);
+  const MeshBufferCache& Meshes() const { return meshes_; }
+
+ private:
+  struct MeshUniforms {
+    int viewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, cameraPos = -1,
+        fogColor = -1, fog = -1, faceNormals = -1;
+  };
+  struct EffectUniforms {
+    int viewProj = -1, right = -1, up = -1, cameraPos = -1, fogColor = -1, fog = -1;
+  };
+
+  void SetMeshUniforms(const WorldDrawList& list, const Matrix4x4& viewProj);
+  int DrawMeshes(const std::vector<MeshDraw>& draws);
+  static void SortBackToFront(WorldDrawList& list);
+  int DrawRibbons(const WorldDrawList& list, const Matrix4x4& viewProj);
+  int DrawParticles(const WorldDrawList& list, const Matrix4x4& viewProj);
+  void SetEffectUniforms(const EffectUniforms& u, const WorldDrawList& list,
+                         const Matrix4x4& viewProj);
+  void BuildRibbon(const WorldDrawList& list, const RibbonDraw& ribbon);
+
+  ShaderProgram meshProgram_;
+  ShaderProgram particleProgram_;
+  ShaderProgram ribbonProgram_;
+  MeshUniforms meshUniforms_;
+  EffectUniforms particleUniforms_;
+  EffectUniforms ribbonUniforms_;
+  MeshBufferCache meshes_;
+
+  unsigned instanceBuffer_ = 0;
+  std::vector<float> instances_;
+  unsigned particleArray_ = 0, quadBuffer_ = 0, particleBuffer_ = 0;
+  std::vector<float> particleData_;
+  unsigned ribbonArray_ = 0, ribbonBuffer_ = 0;
+  std::vector<float> ribbonData_;
+  bool ready_ = false;
+};
+
+}  // namespace iron
