@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"Http", "http://example.com", true},
                       UrlCase{"UpperCaseScheme", "HTTPS://EXAMPLE.COM", true},
                       UrlCase{"PlayStorePage",
-                              "https://play.google.com/store/apps/details?id=com.iron.shift", true},
+                              "https://store.example.com/apps/details?id=com.iron.shift", true},
                       UrlCase{"MarketLink", "market://details?id=com.iron.shift", true},
                       UrlCase{"File", "file:///etc/passwd", false},
                       UrlCase{"Javascript", "javascript:alert(1)", false},
