@@ -1,0 +1,78 @@
+// EventSystem: a scene's user-interface round. At the start of every frame, after Input, it
+// lays the canvases out and delivers each pointer's press, motion and release of the frame to
+// the topmost raycast target under it (see PointerHandlers.h), for any number of pointers at
+// once. Before drawing it lays out again and sets button tints. It also answers what is drawn
+// where, for raycasts and for the front end's drawing.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/input/Input.h"
+#include "platform/ui/PointerHandlers.h"
+
+namespace iron {
+
+class Button;
+class Canvas;
+class Graphic;
+class Scene;
+
+class EventSystem final : public FrameSystem {
+ public:
+  explicit EventSystem(Scene& scene);
+
+  // Pixels a pressed pointer must move before a drag begins.
+  float dragThreshold = 10;
+
+  void FrameStart() override;
+  void VisibilityStep() override;
+
+  // The raycast target drawn topmost at this point, or null.
+  Graphic* RaycastTopmost(Vector2 screenPoint);
+  // True while the pointer's press landed on a raycast target (the mouse is pointer -1).
+  bool IsPointerOverUi(int pointerId) const;
+  // Every graphic that is drawn now, in drawing order: root canvases by sorting order (then
+  // by when they were enabled), each one's objects depth first, parents before children.
+  void ForEachDrawnGraphic(const std::function<void(Graphic&)>& visit);
+  // Live root canvases in drawing order.
+  std::vector<Canvas*> DrawnCanvases();
+
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+  void AddButton(Button* button);
+  void RemoveButton(Button* button);
+
+  // The scene's event system, or null when it has no canvas yet.
+  static EventSystem* current();
+
+ private:
+  struct PointerState {
+    int id = 0;
+    Vector2 position;
+    Vector2 pressPosition;
+    Vector2 delta;
+    Ref<GameObject> press;   // took the down (or would take the click)
+    Ref<GameObject> drag;    // would take the drag
+    Ref<GameObject> hit;     // raycast target under the pointer
+    bool dragging = false;
+    bool overUi = false;
+  };
+
+  void LayoutCanvases();
+  void Deliver(const PointerInput& input);
+  void Down(const PointerInput& input);
+  void Move(const PointerInput& input);
+  void Release(const PointerInput& input, bool cancelled);
+  PointerState* Find(int id);
+  PointerEventData DataFor(const PointerState& state) const;
+
+  Scene& scene_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<Button>> buttons_;
+  std::vector<PointerState> pointers_;
+};
+
+}  // namespace iron
