@@ -1,40 +1,50 @@
 #include "platform/render/Screen.h"
 
-#include <algorithm>
+#include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/services/Debug.h"
 
 namespace iron {
 
 namespace {
+constexpr int kLargest = 16384;
 
-// The size lives with the engine, so a fresh engine (a test) starts from the default.
-struct ScreenState : FrameSystem {
+// The size lives with the engine, so each engine (and each test) starts from the default.
+struct ScreenSize final : FrameSystem {
   int width = Screen::kDefaultWidth;
   int height = Screen::kDefaultHeight;
 };
 
-ScreenState* State() {
-  return Engine::HasCurrent() ? &Engine::Current().GetSystem<ScreenState>() : nullptr;
+ScreenSize* Current() {
+  return Engine::HasCurrent() ? &Engine::Current().GetSystem<ScreenSize>() : nullptr;
 }
-
 }  // namespace
 
 int Screen::width() {
-  const ScreenState* s = State();
-  return s != nullptr ? s->width : kDefaultWidth;
+  const ScreenSize* size = Current();
+  return size != nullptr ? size->width : kDefaultWidth;
 }
 
 int Screen::height() {
-  const ScreenState* s = State();
-  return s != nullptr ? s->height : kDefaultHeight;
+  const ScreenSize* size = Current();
+  return size != nullptr ? size->height : kDefaultHeight;
 }
 
 void Screen::SetResolution(int width, int height) {
-  ScreenState* s = State();
-  if (s == nullptr) return;
-  s->width = std::max(1, width);
-  s->height = std::max(1, height);
+  if (width < 1 || height < 1 || width > kLargest || height > kLargest) {
+    Debug::LogError("Screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                    " is not usable; keeping " + std::to_string(Screen::width()) + "x" +
+                    std::to_string(Screen::height()));
+    return;
+  }
+  ScreenSize* size = Current();
+  if (size == nullptr) {
+    Debug::LogWarning("Screen size set with no engine running; ignored");
+    return;
+  }
+  size->width = width;
+  size->height = height;
 }
 
 }  // namespace iron

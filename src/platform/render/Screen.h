@@ -1,5 +1,5 @@
-// Screen: the size of the drawing surface in pixels (origin at the bottom left), as the front
-// end reports it on every resize; headless runs and tests set it themselves. One per engine.
+// Screen: the size of the drawing surface in pixels. The desktop front end sets it from its
+// window and the headless runner from its options; cameras and the user interface read it.
 #pragma once
 
 namespace iron {
@@ -11,7 +11,7 @@ class Screen {
 
   static int width();
   static int height();
-  // Sizes below one pixel (a minimised window) are kept at one, so layout never divides by 0.
+  // Sizes below 1 pixel or above 16384 are refused with a log line.
   static void SetResolution(int width, int height);
 };
 

@@ -1,0 +1,70 @@
+#include "platform/render/TrailRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace iron {
+
+TrailRenderer::TrailRenderer(const TrailRenderer& other)
+    : Renderer(other),
+      emitting(other.emitting),
+      time(other.time),
+      startWidth(other.startWidth),
+      endWidth(other.endWidth),
+      minVertexDistance(other.minVertexDistance),
+      startColor(other.startColor),
+      endColor(other.endColor) {}
+
+Vector3 TrailRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return Vector3::zero();
+  return points_[static_cast<std::size_t>(index)].position;
+}
+
+void TrailRenderer::OnEnable() {
+  // A pooled object that comes back elsewhere must not draw a streak from where it left.
+  points_.clear();
+  now_ = Time::TimeAsDouble();
+  Renderer::OnEnable();
+}
+
+void TrailRenderer::Advance(double now) {
+  now_ = now;
+  const double life = std::isfinite(time) ? std::max(0.0f, time) : 0.0;
+  std::erase_if(points_, [&](const Laid& p) { return now - p.born >= life; });
+  if (!emitting || life <= 0) return;
+  const Vector3 here = transform()->Position();
+  const float spacing = std::max(0.0f, minVertexDistance);
+  if (points_.empty() || Vector3::Distance(points_.back().position, here) >= spacing) {
+    points_.push_back({here, now});
+  }
+}
+
+TrailRenderer::Point TrailRenderer::Shade(Vector3 position, float age) const {
+  const float t = time > 0 ? std::clamp(age / time, 0.0f, 1.0f) : 1.0f;
+  return {position, startWidth + (endWidth - startWidth) * t, Color::Lerp(startColor, endColor, t)};
+}
+
+std::vector<TrailRenderer::Point> TrailRenderer::DrawnPoints() const {
+  std::vector<Point> out;
+  out.reserve(points_.size() + 1);
+  const Vector3 here = transform()->Position();
+  if (emitting && (points_.empty() || points_.back().position != here)) out.push_back(Shade(here, 0));
+  for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
+    out.push_back(Shade(it->position, static_cast<float>(now_ - it->born)));
+  }
+  return out;
+}
+
+bool TrailRenderer::WorldBounds(Bounds& out) const {
+  if (points_.empty()) return false;
+  out = Bounds(points_.front().position, Vector3::zero());
+  for (const Laid& p : points_) out.Encapsulate(p.position);
+  out.Encapsulate(transform()->Position());
+  out.Expand(std::max(std::fabs(startWidth), std::fabs(endWidth)));
+  return true;
+}
+
+}  // namespace iron
