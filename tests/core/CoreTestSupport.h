@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
+#include "core/ScreenFader.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Clock.h"
@@ -39,6 +40,7 @@ class CoreTest : public EngineTest {
   }
   ~CoreTest() override {
     GameManager::ResetForTests();
+    ScreenFader::Instance.Reset();
     DateTimeText::SetCultureForTests("");
     Clock::ResetForTests();
   }
