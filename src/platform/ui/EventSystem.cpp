@@ -98,7 +98,11 @@ std::vector<Canvas*> EventSystem::DrawnCanvases() {
 }
 
 void EventSystem::ForEachDrawnGraphic(const std::function<void(Graphic&)>& visit) {
-  for (Canvas* canvas : DrawnCanvases()) VisitGraphics(*canvas->gameObject(), visit);
+  for (Canvas* canvas : DrawnCanvases()) ForEachGraphicOf(*canvas, visit);
+}
+
+void EventSystem::ForEachGraphicOf(Canvas& canvas, const std::function<void(Graphic&)>& visit) {
+  VisitGraphics(*canvas.gameObject(), visit);
 }
 
 Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) {

@@ -37,6 +37,8 @@ class EventSystem final : public FrameSystem {
   // Every graphic that is drawn now, in drawing order: root canvases by sorting order (then
   // by when they were enabled), each one's objects depth first, parents before children.
   void ForEachDrawnGraphic(const std::function<void(Graphic&)>& visit);
+  // The same for one canvas.
+  void ForEachGraphicOf(Canvas& canvas, const std::function<void(Graphic&)>& visit);
   // Live root canvases in drawing order.
   std::vector<Canvas*> DrawnCanvases();
 
