@@ -1,6 +1,8 @@
 #include "platform/services/Resources.h"
 
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +80,42 @@ void ReadPngSize(const std::filesystem::path& file, Sprite& sprite) {
   sprite.height = static_cast<int>(height);
 }
 
+// A text file "<path>.sprite" holding a colour as #RRGGBB or #RRGGBBAA: a solid sprite, so
+// icons can ship as text.
+std::optional<Color> ParseHexColor(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (text.empty() || text.front() != '#' || (text.size() != 7 && text.size() != 9)) return std::nullopt;
+  unsigned channels[4] = {0, 0, 0, 255};
+  for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+    const auto [end, ec] = std::from_chars(text.data() + 1 + i * 2, text.data() + 3 + i * 2,
+                                           channels[i], 16);
+    if (ec != std::errc() || end != text.data() + 3 + i * 2) return std::nullopt;
+  }
+  return Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f,
+               channels[3] / 255.0f);
+}
+
+std::shared_ptr<const Sprite> SpriteFromDescription(std::string_view path) {
+  ResourcesState& state = State();
+  const std::filesystem::path file = WithSuffix(path, ".sprite");
+  if (const auto cached = state.fromFiles.find(file.string()); cached != state.fromFiles.end()) {
+    return cached->second;
+  }
+  if (!IsRegularFile(file)) return nullptr;
+  const std::optional<std::string> text = ReadWholeFile(file);
+  const std::optional<Color> color = text ? ParseHexColor(*text) : std::nullopt;
+  if (!color) {
+    Debug::LogWarning("Resources: " + file.string() + " is not a colour like #RRGGBB");
+    return nullptr;
+  }
+  Sprite sprite;
+  sprite.name = std::filesystem::path(std::string(path)).filename().string();
+  sprite.color = *color;
+  auto shared = std::make_shared<const Sprite>(std::move(sprite));
+  state.fromFiles.emplace(file.string(), shared);
+  return shared;
+}
+
 std::shared_ptr<const Sprite> SpriteFromFile(std::string_view path) {
   ResourcesState& state = State();
   for (const std::string_view suffix : {".png", ".jpg"}) {
@@ -94,7 +132,7 @@ std::shared_ptr<const Sprite> SpriteFromFile(std::string_view path) {
     state.fromFiles.emplace(file.string(), shared);
     return shared;
   }
-  return nullptr;
+  return SpriteFromDescription(path);
 }
 
 }  // namespace

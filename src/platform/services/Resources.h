@@ -19,7 +19,8 @@ class Resources {
   // nullopt when none is, or when the path is absolute or has a ".." part (logged).
   static std::optional<std::string> LoadText(std::string_view path);
   // A sprite registered under the path, else <path>.png or <path>.jpg in the folder (the file is
-  // named, not decoded; a PNG's size is read from its header). Null when there is none.
+  // named, not decoded; a PNG's size is read from its header), else <path>.sprite, a text file
+  // holding a solid colour as #RRGGBB or #RRGGBBAA. Null when there is none.
   static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
   // Registered sprites come before files of the same path; registering again replaces it.
   static void RegisterSprite(std::string_view path, Sprite sprite);
