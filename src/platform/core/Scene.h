@@ -37,6 +37,9 @@ class Scene {
   GameObject* FindWithTag(std::string_view tag);
   const std::vector<GameObject*>& FindGameObjectsWithTag(std::string_view tag);
   std::size_t ObjectCount() const { return liveObjects_; }
+  // True while the scene destroys its objects on the way out, when subsystems skip the
+  // call-ins that only matter to a scene that goes on.
+  bool IsTearingDown() const { return tearingDown_; }
 
   // The scene's subsystem of type S, made on first use.
   template <class S>

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/math/Bounds.h"
@@ -53,6 +54,10 @@ class Collider : public Behaviour {
  protected:
   // Size or shape parameters changed: rebuild in the world if it is there.
   void ShapeChanged();
+  // The world box of the shape; the default places the corners of LocalBounds.
+  virtual Bounds WorldBounds() const;
+  // Logs a refused setting of this collider, naming its object and the value.
+  void Refuse(const std::string& what) const;
 
  private:
   friend class PhysicsWorld;

@@ -14,6 +14,9 @@ class SphereCollider final : public Collider {
   Bounds LocalBounds() const override { return Bounds(Center(), Vector3::one() * (2 * radius_)); }
   std::unique_ptr<btCollisionShape> BuildShape(Vector3 lossyScale) const override;
 
+ protected:
+  Bounds WorldBounds() const override;
+
  private:
   float radius_ = 0.5f;
 };

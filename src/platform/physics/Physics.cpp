@@ -1,0 +1,107 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Debug.h"
+
+namespace iron {
+
+namespace {
+
+PhysicsSettings& Settings() { return Engine::Current().GetSystem<PhysicsSettings>(); }
+
+// Queries of a scene without any physics find nothing, rather than building a world.
+PhysicsWorld* ActiveWorld() { return SceneManager::GetActiveScene().FindSystem<PhysicsWorld>(); }
+
+PhysicsWorld::Query MakeQuery(std::int32_t layerMask, QueryTriggerInteraction triggers) {
+  PhysicsWorld::Query query;
+  query.layerMask = layerMask;
+  query.hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                          ? Settings().queriesHitTriggers
+                          : triggers == QueryTriggerInteraction::Collide;
+  return query;
+}
+
+}  // namespace
+
+Vector3 Physics::gravity() { return Settings().gravity; }
+
+void Physics::SetGravity(Vector3 gravity) {
+  if (!gravity.IsFinite()) {
+    Debug::LogWarning("Physics: gravity with a value that is not a number refused");
+    return;
+  }
+  Settings().gravity = gravity;
+}
+
+bool Physics::queriesHitTriggers() { return Settings().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { Settings().queriesHitTriggers = hit; }
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      std::int32_t layerMask, QueryTriggerInteraction triggers) {
+  PhysicsWorld* world = ActiveWorld();
+  return world != nullptr &&
+         world->Raycast(origin, direction, maxDistance, MakeQuery(layerMask, triggers), &hit);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                      std::int32_t layerMask, QueryTriggerInteraction triggers) {
+  PhysicsWorld* world = ActiveWorld();
+  return world != nullptr &&
+         world->Raycast(origin, direction, maxDistance, MakeQuery(layerMask, triggers), nullptr);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::int32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            std::int32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+  PhysicsWorld* world = ActiveWorld();
+  if (world == nullptr) return {};
+  return world->RaycastAll(origin, direction, maxDistance, MakeQuery(layerMask, triggers));
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
+                                            std::int32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+  return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, std::int32_t layerMask,
+                       QueryTriggerInteraction triggers) {
+  const Vector3 span = end - start;
+  return Raycast(start, span, hit, span.Magnitude(), layerMask, triggers);
+}
+
+bool Physics::Linecast(Vector3 start, Vector3 end, std::int32_t layerMask,
+                       QueryTriggerInteraction triggers) {
+  const Vector3 span = end - start;
+  return Raycast(start, span, span.Magnitude(), layerMask, triggers);
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                         float maxDistance, std::int32_t layerMask,
+                         QueryTriggerInteraction triggers) {
+  PhysicsWorld* world = ActiveWorld();
+  return world != nullptr && world->SphereCast(origin, radius, direction, maxDistance,
+                                               MakeQuery(layerMask, triggers), &hit);
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                         std::int32_t layerMask, QueryTriggerInteraction triggers) {
+  return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius,
+                                              std::int32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+  PhysicsWorld* world = ActiveWorld();
+  if (world == nullptr) return {};
+  return world->OverlapSphere(position, radius, MakeQuery(layerMask, triggers));
+}
+
+}  // namespace iron

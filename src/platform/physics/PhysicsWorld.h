@@ -1,0 +1,130 @@
+// PhysicsWorld: one scene's Bullet world. Rigid bodies and colliders join it when they go
+// live and leave when they stop. On each fixed step it carries the transforms that game code
+// moved into Bullet, steps once, writes the simulated bodies back to their transforms and
+// delivers trigger and collision call-ins, buffered until the step is over.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace iron {
+
+class Collider;
+class Rigidbody;
+class Scene;
+class Transform;
+
+class PhysicsWorld final : public FrameSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void FixedStep(float dt) override;
+
+  // For engine components that add their own Bullet actions (vehicles). Bodies must not be
+  // added or removed through it.
+  btDiscreteDynamicsWorld& DynamicsWorld();
+  // The Bullet body of a rigid body in this world, or null.
+  btRigidBody* NativeBody(const Rigidbody& body);
+  // Number of Bullet objects in the world (rigid bodies, static colliders and triggers).
+  std::size_t BodyCount() const;
+
+  // Queries; a direction of zero length or a negative distance finds nothing.
+  struct Query {
+    std::int32_t layerMask = Physics::DefaultRaycastLayers;
+    bool hitTriggers = true;
+  };
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const Query& query,
+               RaycastHit* hit);
+  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                     const Query& query);
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                  const Query& query, RaycastHit* hit);
+  std::vector<Collider*> OverlapSphere(Vector3 position, float radius, const Query& query);
+
+  // Membership, called by the components from their creation call-ins.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderDestroyed(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  void AddRigidbody(Rigidbody& body);
+  void RemoveRigidbody(Rigidbody& body);
+  void RigidbodyChanged(Rigidbody& body, bool rebuild);
+
+  struct Body;
+  struct Filter;
+
+ private:
+  struct Native;
+  struct Pair;
+  struct ContactRecord;
+  struct ContactEvent;
+
+  // Bodies.
+  Body* Slot(int index, std::uint32_t generation) const;
+  Body* BodyOf(const Rigidbody& body) const;
+  Body& NewBody();
+  void FreeBody(Body& body);
+  void MarkDirty(Body& body);
+  void BuildBody(Body& body);
+  void ApplyMotion(Body& body);
+  void InsertBody(Body& body);
+  void ExtractBody(Body& body);
+  void Flush();
+  Rigidbody* OwnerOf(const Collider& collider) const;
+  void Attach(Collider& collider);
+  void Detach(Collider& collider);
+
+  // The step.
+  void SyncIn();
+  void SyncBody(Body& body);
+  bool ChildMoved(Body& body, std::size_t child);
+  void Place(Body& body, Vector3 position, Quaternion rotation, bool teleport);
+  void CapSpin(Body& body);
+  void WriteBack();
+  void Recover(Body& body, Vector3 bad);
+
+  // Contacts.
+  void GatherPairs();
+  void MergeDuplicates();
+  void Deliver();
+  static ContactEvent ExitOf(const Pair& pair);
+  Pair* FindPair(const Pair& like);
+  void QueueExitsOf(const Collider& collider);
+  void DeliverPendingExitsOf(const Collider& collider);
+  void DeliverEvent(const ContactEvent& event);
+  void DeliverSide(const ContactEvent& event, const Ref<Collider>& self,
+                   const Ref<Collider>& other, bool selfIsA);
+  Collision MakeCollision(const Pair& pair, Collider& other, bool selfIsA) const;
+
+  // Queries.
+  RaycastHit MakeHit(Collider& collider, Vector3 point, Vector3 normal, float distance) const;
+
+  Scene& scene_;
+  std::unique_ptr<Native> native_;
+  std::vector<std::unique_ptr<Body>> bodies_;
+  std::vector<int> freeSlots_;
+  std::uint32_t generations_ = 0;
+  int dirtyCount_ = 0;
+  std::vector<Ref<Transform>> caughtUp_;  // transforms whose moves this step's sync took in
+  std::vector<Pair> pairs_;               // touching after the last step, sorted by key
+  std::vector<Pair> scratch_;             // this step's, while gathering
+  std::vector<ContactRecord> contacts_;   // the points of this step's collision pairs
+  std::vector<ContactEvent> pendingExits_;  // from colliders that left between steps
+};
+
+}  // namespace iron
