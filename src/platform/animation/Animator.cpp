@@ -200,8 +200,8 @@ void Animator::ResetTrigger(Name parameter) {
 
 void Animator::Play(Name state) {
   if (!controller_) {
-    Debug::LogError("Animator on '" + name() + "' has no controller; cannot play '" +
-                    state.str() + "'");
+    Debug::LogError("Animator on '" + name() + "' has no controller; cannot play '" + state.str() +
+                    "'");
     return;
   }
   const int index = controller_->StateIndex(state);
@@ -345,8 +345,8 @@ bool Animator::ExitTimeReached(float exitTime) const {
 
 bool Animator::ConditionHolds(const AnimatorController::ConditionData& c) const {
   const ParameterValue& v = parameters_[static_cast<std::size_t>(c.parameter)];
-  const bool isInt = controller_->Parameters()[static_cast<std::size_t>(c.parameter)].type ==
-                     Type::Int;
+  const bool isInt =
+      controller_->Parameters()[static_cast<std::size_t>(c.parameter)].type == Type::Int;
   const float number = isInt ? static_cast<float>(v.i) : v.f;
   switch (c.mode) {
     case Mode::If: return v.b;

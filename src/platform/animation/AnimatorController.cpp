@@ -187,8 +187,8 @@ bool AnimatorController::Resolve(const Transition& in, TransitionData& out) cons
       return false;
     }
     out.conditions.push_back(condition);
-    const bool isTrigger = parameters_[static_cast<std::size_t>(condition.parameter)].type ==
-                           Type::Trigger;
+    const bool isTrigger =
+        parameters_[static_cast<std::size_t>(condition.parameter)].type == Type::Trigger;
     if (isTrigger && std::find(out.triggers.begin(), out.triggers.end(), condition.parameter) ==
                          out.triggers.end()) {
       out.triggers.push_back(condition.parameter);

@@ -135,7 +135,7 @@ class AnimatorController {
     float speed;
     std::vector<EventData> events;  // by time
     std::vector<StateBehaviourFactory> behaviours;
-    std::vector<int> transitions;   // indices into Transitions(), in definition order
+    std::vector<int> transitions;  // indices into Transitions(), in definition order
   };
   struct TransitionData {
     int from;  // -1: any state

@@ -7,10 +7,10 @@
 namespace iron {
 
 struct AnimatorStateInfo {
-  Name name;                  // empty when the animator plays nothing
-  float normalizedTime = 0;   // 0 at entry, 1 after one pass; keeps counting passes after that
-  float length = 0;           // seconds one pass takes at the current speeds
-  float speed = 1;            // the state's own speed
+  Name name;                 // empty when the animator plays nothing
+  float normalizedTime = 0;  // 0 at entry, 1 after one pass; keeps counting passes after that
+  float length = 0;          // seconds one pass takes at the current speeds
+  float speed = 1;           // the state's own speed
   bool loop = false;
 
   bool IsName(Name stateName) const { return !name.empty() && name == stateName; }

@@ -31,12 +31,11 @@ using StateBehaviourFactory = std::function<std::unique_ptr<StateMachineBehaviou
 // A factory that copies `prototype`, so a builder configures a behaviour once in data.
 template <class B>
 StateBehaviourFactory MakeStateBehaviour(B prototype = B{}) {
-  static_assert(std::is_base_of_v<StateMachineBehaviour, B>, "state behaviours derive from "
-                                                             "StateMachineBehaviour");
+  static_assert(std::is_base_of_v<StateMachineBehaviour, B>,
+                "state behaviours derive from StateMachineBehaviour");
   auto shared = std::make_shared<const B>(std::move(prototype));
-  return [shared]() -> std::unique_ptr<StateMachineBehaviour> {
-    return std::make_unique<B>(*shared);
-  };
+  return
+      [shared]() -> std::unique_ptr<StateMachineBehaviour> { return std::make_unique<B>(*shared); };
 }
 
 }  // namespace iron

@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"looping, three passes", 0.5f, true, 75, 0.02f, 3},
                       EventCase{"looping, one step of two clip lengths", 0.1f, true, 1, 0.2f, 2},
                       EventCase{"one-shot held long after its end", 0.5f, false, 100, 0.02f, 1},
-                      EventCase{"one-shot, one step of two clip lengths", 0.1f, false, 1, 0.2f,
-                                1}),
+                      EventCase{"one-shot, one step of two clip lengths", 0.1f, false, 1, 0.2f, 1}),
     [](const ::testing::TestParamInfo<EventCase>& info) {
       std::string name = info.param.what;
       for (char& ch : name) {
@@ -133,9 +132,8 @@ TEST_F(AnimatorTest, BehavioursHearEntryThenExitWithTheStateName) {
   animator->SetTrigger("Attack");
   Step(25);
   EXPECT_EQ(journal, (std::vector<std::string>{
-                         "walk.Awake fighter", "attack.Awake fighter",
-                         "walk.Enter Walk fighter 0", "r.Footstep",
-                         "walk.Exit Walk fighter 0", "attack.Enter Attack fighter 0",
+                         "walk.Awake fighter", "attack.Awake fighter", "walk.Enter Walk fighter 0",
+                         "r.Footstep", "walk.Exit Walk fighter 0", "attack.Enter Attack fighter 0",
                          "r.Hit 7", "attack.Exit Attack fighter 0", "walk.Enter Walk fighter 0"}))
       << "Walk is still set, so the attack goes back through Idle to Walk";
 }
@@ -175,9 +173,7 @@ TEST_F(AnimatorTest, EachAnimatorHasItsOwnBehaviourInstances) {
 TEST_F(AnimatorTest, ABehaviourSeesTheAnimatorsObjectWhenItIsMade) {
   struct Finder : StateMachineBehaviour {
     Ref<EventReceiver> receiver;
-    void Awake(Animator& animator) override {
-      receiver = animator.GetComponent<EventReceiver>();
-    }
+    void Awake(Animator& animator) override { receiver = animator.GetComponent<EventReceiver>(); }
   };
   auto controller = AnimatorController::Create({
       .name = "Finder",
@@ -194,8 +190,8 @@ TEST_F(AnimatorTest, ALoopingExitTimeBelowOneIsOfferedOncePerPass) {
       .name = "Looper",
       .parameters = {P::Bool("Go")},
       .states = {{.name = "Idle", .length = 1.0f}, {.name = "Next"}},
-      .transitions = {{.from = "Idle", .to = "Next", .conditions = {C::If("Go")},
-                       .exitTime = 0.5f}},
+      .transitions =
+          {{.from = "Idle", .to = "Next", .conditions = {C::If("Go")}, .exitTime = 0.5f}},
   });
   Animator* animator = Spawn(controller);
   Step(30);  // 0.6: this pass's exit time has gone by

@@ -34,21 +34,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadControllerDataTest,
     ::testing::Values(
         BadData{"transition to an unknown state",
-                [](Definition& d) { d.transitions.push_back({.from = "Idle", .to = "Fly",
-                                                             .exitTime = 1.0f}); },
+                [](Definition& d) {
+                  d.transitions.push_back({.from = "Idle", .to = "Fly", .exitTime = 1.0f});
+                },
                 "transition Idle -> Fly names a state that does not exist"},
         BadData{"condition on an unknown parameter",
                 [](Definition& d) {
-                  d.transitions.insert(d.transitions.begin(),
-                                       {.from = "Idle", .to = "Attack",
-                                        .conditions = {C::If("Jump")}});
+                  d.transitions.insert(
+                      d.transitions.begin(),
+                      {.from = "Idle", .to = "Attack", .conditions = {C::If("Jump")}});
                 },
                 "condition on 'Jump' names no parameter"},
         BadData{"a float tested as a bool",
                 [](Definition& d) {
-                  d.transitions.insert(d.transitions.begin(),
-                                       {.from = "Idle", .to = "Attack",
-                                        .conditions = {C::IfNot("Speed")}});
+                  d.transitions.insert(
+                      d.transitions.begin(),
+                      {.from = "Idle", .to = "Attack", .conditions = {C::IfNot("Speed")}});
                 },
                 "condition on 'Speed' names no parameter of a type it can test"},
         BadData{"neither condition nor exit time",
@@ -62,17 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"a parameter defined twice",
                 [](Definition& d) { d.parameters.push_back(P::Float("Walk")); },
                 "parameter 'Walk' is defined twice"},
-        BadData{"a clip length of zero",
-                [](Definition& d) { d.states[0].length = 0; },
+        BadData{"a clip length of zero", [](Definition& d) { d.states[0].length = 0; },
                 "state 'Idle' needs a clip length above 0"},
-        BadData{"an unknown default state",
-                [](Definition& d) { d.defaultState = "Sleep"; },
+        BadData{"an unknown default state", [](Definition& d) { d.defaultState = "Sleep"; },
                 "default state 'Sleep' does not exist; 'Idle' is used"},
         BadData{"an event outside the clip",
-                [](Definition& d) { d.states[1].events.push_back({1.5f, "Footstep"}); },
+                [](Definition& d) {
+                  d.states[1].events.push_back({1.5f, "Footstep"});
+                },
                 "event Footstep of state 'Walk' lies outside the clip"},
-        BadData{"a negative duration",
-                [](Definition& d) { d.transitions[0].duration = -1; },
+        BadData{"a negative duration", [](Definition& d) { d.transitions[0].duration = -1; },
                 "has a duration below 0 or not a number; 0 is used"}),
     [](const ::testing::TestParamInfo<BadData>& info) {
       std::string name = info.param.what;
@@ -89,8 +89,8 @@ TEST_F(AnimatorTest, ControllerResolvesNamesToIndicesOnce) {
   EXPECT_EQ(controller->ParameterIndex("Speed"), 2);
   EXPECT_EQ(controller->DefaultState(), 0);
   ASSERT_EQ(controller->AnyStateTransitions().size(), 1u);
-  const auto& any = controller->Transitions()[static_cast<std::size_t>(
-      controller->AnyStateTransitions()[0])];
+  const auto& any =
+      controller->Transitions()[static_cast<std::size_t>(controller->AnyStateTransitions()[0])];
   EXPECT_EQ(any.to, 2);
   EXPECT_EQ(any.triggers, std::vector<int>{1});
 }

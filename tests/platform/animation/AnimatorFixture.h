@@ -31,9 +31,9 @@ class EventReceiver : public Script {
   void Footstep() { journal.push_back(label + ".Footstep"); }
   void Hit(float amount) { journal.push_back(label + ".Hit " + std::to_string(int(amount))); }
   const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&EventReceiver::Footstep>("Footstep"),
-                                    Method<&EventReceiver::Hit>("Hit")},
-                                   &Script::Methods()};
+    static const MethodTable table{
+        {Method<&EventReceiver::Footstep>("Footstep"), Method<&EventReceiver::Hit>("Hit")},
+        &Script::Methods()};
     return table;
   }
 };
@@ -49,8 +49,8 @@ class StateRecorder : public StateMachineBehaviour {
                       " " + std::to_string(layer));
   }
   void OnStateExit(Animator& animator, const AnimatorStateInfo& info, int layer) override {
-    journal.push_back(label + ".Exit " + info.name.str() + " " + animator.gameObject()->name +
-                      " " + std::to_string(layer));
+    journal.push_back(label + ".Exit " + info.name.str() + " " + animator.gameObject()->name + " " +
+                      std::to_string(layer));
   }
 };
 

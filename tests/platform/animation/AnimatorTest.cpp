@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/core/Time.h"
 #include "AnimatorFixture.h"
+#include "platform/core/Time.h"
 
 namespace iron::animtest {
 namespace {
@@ -89,8 +89,9 @@ TEST_F(AnimatorTest, NumericConditionsCompareWithTheirThreshold) {
       .transitions = {{.from = "Idle", .to = "Fast", .conditions = {C::Greater("Speed", 0.5f)}},
                       {.from = "Fast", .to = "Idle", .conditions = {C::Less("Speed", 0.1f)}},
                       {.from = "Idle", .to = "Two", .conditions = {C::Equals("Mode", 2)}},
-                      {.from = "Two", .to = "NotOne", .conditions = {C::NotEqual("Mode", 2),
-                                                                     C::NotEqual("Mode", 1)}}},
+                      {.from = "Two",
+                       .to = "NotOne",
+                       .conditions = {C::NotEqual("Mode", 2), C::NotEqual("Mode", 1)}}},
   });
   Animator* animator = Spawn(controller);
   struct Case {
@@ -109,9 +110,8 @@ TEST_F(AnimatorTest, NumericConditionsCompareWithTheirThreshold) {
   for (const Case& c : cases) {
     c.set(*animator);
     Step();
-    EXPECT_EQ(StateOf(*animator), c.expected)
-        << "after speed " << animator->GetFloat("Speed") << ", mode "
-        << animator->GetInteger("Mode");
+    EXPECT_EQ(StateOf(*animator), c.expected) << "after speed " << animator->GetFloat("Speed")
+                                              << ", mode " << animator->GetInteger("Mode");
   }
 }
 
@@ -218,6 +218,41 @@ TEST_F(AnimatorTest, ABlendPlaysTwoClipsForItsDuration) {
   EXPECT_EQ(StateOf(*animator), "Walk");
   EXPECT_EQ(animator->GetCurrentAnimatorClipInfoCount(0), 1);
   EXPECT_EQ(animator->Pose().previousWeight, 0.0f);
+}
+
+TEST_F(AnimatorTest, PlayDuringABlend) {
+  struct Case {
+    Name play;
+    bool stillBlending;
+    const char* state;
+    std::vector<std::string> calls;  // after the blend began
+  };
+  const Case cases[] = {
+      {"Walk", true, "Idle", {}},  // already the state blended toward
+      {"Idle", false, "Idle", {"walk.Exit Walk fighter 0"}},
+      {"Attack", false, "Attack", {"walk.Exit Walk fighter 0", "attack.Enter Attack fighter 0"}},
+  };
+  auto definition = FighterDefinition();
+  definition.transitions[0].duration = 0.2f;  // Idle -> Walk
+  auto controller = AnimatorController::Create(std::move(definition));
+  for (const Case& c : cases) {
+    Animator* animator = Spawn(controller);
+    animator->SetBool("Walk", true);
+    Step(3);
+    ASSERT_TRUE(animator->IsInTransition(0));
+    animator->SetBool("Walk", false);  // a blend under way is not checked again
+    const float idleTime = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    journal.clear();
+    animator->Play(c.play);
+    Step();
+    EXPECT_EQ(animator->IsInTransition(0), c.stillBlending) << c.play.text();
+    EXPECT_EQ(StateOf(*animator), c.state) << c.play.text();
+    EXPECT_EQ(journal, c.calls) << c.play.text();
+    if (c.play == Name("Idle")) {
+      EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, idleTime + 0.02f, 1e-4f);
+    }
+    DestroyImmediate(animator->gameObject());
+  }
 }
 
 TEST_F(AnimatorTest, PoseStaysWithinOnePassOfTheClip) {
