@@ -18,11 +18,11 @@ using testing::LevelTest;
 constexpr const char* kNoObjectives = "No Objectives have been defined in the inspector !";
 
 LevelSpec Timed(int minutes, int seconds, int objectives = 1) {
-  LevelSpec spec;
-  spec.minutes = minutes;
-  spec.seconds = seconds;
-  spec.objectives = objectives;
-  return spec;
+  LevelSpec setup;
+  setup.minutes = minutes;
+  setup.seconds = seconds;
+  setup.objectives = objectives;
+  return setup;
 }
 
 Text& TimerText() { return *GameObject::Find("Timer Text")->GetComponent<Text>(); }
@@ -262,11 +262,11 @@ TEST_F(LevelTest, TheLastPlayableLevelShowsTheFinalPanel) {
 }
 
 TEST_F(LevelTest, ALevelCheckAfterTheEndRunsAgainButPaysAndUnlocksOnce) {
-  LevelSpec spec = Timed(1, 0);
-  spec.giveReward = true;
-  spec.tiers = {{0, 100, {{GameController::RewardTypes::Coins, 25}}}};
+  LevelSpec setup = Timed(1, 0);
+  setup.giveReward = true;
+  setup.tiers = {{0, 100, {{GameController::RewardTypes::Coins, 25}}}};
   SaveHighestLevel(2);
-  Play({LevelSpec{}, spec}, 2);
+  Play({LevelSpec{}, setup}, 2);
   session().TaskComplete();
   session().TaskComplete();
   EXPECT_EQ(log.Count("Reward # 0-> 25 Coins"), 2u);
@@ -296,15 +296,15 @@ TEST_F(LevelTest, ASecondLossReportOnlyWarns) {
 // ---- Rewards -------------------------------------------------------------------------------
 
 TEST_F(LevelTest, RewardTiersMatchTheWholePercentOfTimeLeft) {
-  LevelSpec spec = Timed(1, 30);
-  spec.giveReward = true;
-  spec.tiers = {
+  LevelSpec setup = Timed(1, 30);
+  setup.giveReward = true;
+  setup.tiers = {
       {40, 45, {{GameController::RewardTypes::Coins, 100}, {GameController::RewardTypes::Other, 7}}},
       {46, 100, {{GameController::RewardTypes::Coins, 500}}},
       {45, 45, {{GameController::RewardTypes::Coins, 3}}},
   };
   SaveHighestLevel(1);
-  Play({spec});
+  Play({setup});
   Tick(49);  // 41 of 90 seconds left: 45.6 percent
   session().TaskComplete();
   EXPECT_NEAR(controller().TimePerct(), 45.5556f, 1e-3f);
@@ -317,11 +317,11 @@ TEST_F(LevelTest, RewardTiersMatchTheWholePercentOfTimeLeft) {
 }
 
 TEST_F(LevelTest, AnUntimedLevelsRewardsCountItAsWonWithAllTheTimeLeft) {
-  LevelSpec spec;
-  spec.giveReward = true;
-  spec.tiers = {{0, 99, {{GameController::RewardTypes::Coins, 1}}},
+  LevelSpec setup;
+  setup.giveReward = true;
+  setup.tiers = {{0, 99, {{GameController::RewardTypes::Coins, 1}}},
                 {100, 100, {{GameController::RewardTypes::Coins, 50}}}};
-  Play({spec});
+  Play({setup});
   Tick(3);
   session().TaskComplete();
   EXPECT_FLOAT_EQ(controller().TimePerct(), 100.0f);

@@ -144,22 +144,22 @@ void LevelTest::Build(Scene& scene) {
   }
 }
 
-GameController::Level_Data LevelTest::BuildLevel(Scene& scene, int number, const LevelSpec& spec) {
+GameController::Level_Data LevelTest::BuildLevel(Scene& scene, int number, const LevelSpec& setup) {
   const std::string n = std::to_string(number);
   GameController::Level_Data level;
   GameObject* root = Make(scene, "Level " + n);
   root->SetActive(false);
   level.LevelObject = root;
-  level.isTimeBased = spec.minutes * 60 + spec.seconds > 0;
-  level.Minutes = spec.minutes;
-  level.Seconds = spec.seconds;
-  level.GiveReward = spec.giveReward;
-  level.RewardLevels = spec.tiers;
-  for (int k = 1; k <= spec.objectives; ++k) {
+  level.isTimeBased = setup.minutes * 60 + setup.seconds > 0;
+  level.Minutes = setup.minutes;
+  level.Seconds = setup.seconds;
+  level.GiveReward = setup.giveReward;
+  level.RewardLevels = setup.tiers;
+  for (int k = 1; k <= setup.objectives; ++k) {
     const std::size_t index = static_cast<std::size_t>(k - 1);
     GameObject* point = Make(scene, "Finish " + n + "." + std::to_string(k), root->transform());
     level.Objectives.push_back(
-        {point, index < spec.instructions.size() ? spec.instructions[index]
+        {point, index < setup.instructions.size() ? setup.instructions[index]
                                                  : "Reach point " + std::to_string(k)});
   }
   if (withProps) {

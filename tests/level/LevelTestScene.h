@@ -63,7 +63,7 @@ class LevelTest : public EngineTest {
 
  private:
   void Build(Scene& scene);
-  GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelSpec& spec);
+  GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelSpec& setup);
   GameObject* Make(Scene& scene, const std::string& name, Transform* parent = nullptr);
 
   std::vector<LevelSpec> specs_;
