@@ -61,7 +61,7 @@ void BM_SaveProgress(benchmark::State& state) {
     if (!SaveLoad::SaveProgress()) state.SkipWithError("save failed");
   }
 }
-BENCHMARK(BM_SaveProgress)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgress)->Repetitions(9)->ReportAggregatesOnly(true);
 
 bool WriteSynced(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -89,15 +89,12 @@ void BM_PlainSaveSequence(benchmark::State& state) {
     ::close(dirFd);
   }
 }
-BENCHMARK(BM_PlainSaveSequence)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainSaveSequence)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // What a save does besides the file: the hash input, its digest and the file's text.
 void BM_SaveJsonAndHash(benchmark::State& state) {
   DataDir dir;
-  for (auto _ : state) {
-    const std::string hash = SaveLoad::HashGenerator(SaveLoad::SaveObjectJSON());
-    benchmark::DoNotOptimize(SaveLoad::Serialize(*SaveData::Instance, hash));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(SaveLoad::StampAndSerialize());
 }
 BENCHMARK(BM_SaveJsonAndHash);
 
@@ -108,7 +105,7 @@ int main(int argc, char** argv) {
   iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   return iron::bench::RunWithRatios(
       argc, argv,
-      {{"BM_SaveProgress", "BM_PlainSaveSequence", 1.05,
+      {{"BM_SaveProgress/repeats:9", "BM_PlainSaveSequence/repeats:9", 1.05,
         "SaveProgress, full record / plain digest, write, fsync, rename"},
        {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"}});
 }

@@ -168,6 +168,18 @@ std::optional<SaveData> Parse(const std::string& text, std::string& why) {
   return record;
 }
 
+// The file's text from the hash input: the same text with the hash in its place. The empty
+// hash is found by its line, which only the record's own key can match (a newline inside a
+// name is written escaped), so splicing equals serialising again, at half the cost.
+std::string WithHash(std::string hashInput, const SaveData& record) {
+  static const std::string kEmptyHashLine =
+      "\n" + std::string(kIndent, ' ') + "\"" + kHashKey + "\": \"\"";
+  const std::size_t at = hashInput.find(kEmptyHashLine);
+  if (at == std::string::npos) return SaveLoad::Serialize(record, record.hashOfSaveData);
+  hashInput.insert(at + kEmptyHashLine.size() - 1, record.hashOfSaveData);
+  return hashInput;
+}
+
 // JSON has no NaN or infinity; such a multiplier would be written as null and never read back.
 void RefuseNonFiniteNumbers(SaveData& record) {
   if (std::isfinite(record.TargetInLevel)) return;
@@ -235,15 +247,19 @@ std::string SaveLoad::HashGenerator(std::string_view saveContent) {
   return hex;
 }
 
-bool SaveLoad::SaveProgress() {
+std::string SaveLoad::StampAndSerialize() {
   SaveData& record = CurrentRecord("SaveProgress");
   RefuseNonFiniteNumbers(record);
-  Json json = ToJson(record, "");
-  record.hashOfSaveData = HashGenerator(Dump(json));
-  json[kHashKey] = record.hashOfSaveData;
+  std::string text = Serialize(record, "");
+  record.hashOfSaveData = HashGenerator(text);
+  return WithHash(std::move(text), record);
+}
+
+bool SaveLoad::SaveProgress() {
+  const std::string text = StampAndSerialize();
   const std::string path = GetSavePath();
   std::string error;
-  if (!WriteFileAtomically(path, Dump(json), &error)) {
+  if (!WriteFileAtomically(path, text, &error)) {
     Debug::LogError("Progress could not be saved to '" + path + "' (" + error +
                     "); the last save is kept and play goes on with the progress in memory");
     return false;

@@ -31,6 +31,9 @@ class SaveLoad {
   // Removes the file; nothing happens when there is none.
   static void DeleteProgress();
 
+  // What a save does before it writes: stamps the current record with a fresh hash and returns
+  // the file's text.
+  static std::string StampAndSerialize();
   // The file's text for `record` carrying `hash` (SaveObjectJSON is this with an empty hash).
   static std::string Serialize(const SaveData& record, std::string_view hash);
 };

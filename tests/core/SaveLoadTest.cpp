@@ -131,11 +131,13 @@ TEST_F(SaveLoadTest, FloatsAndOddNamesRoundTripToTheSameText) {
     SaveData record = FullRecord();
     record.TargetInLevel = target;
     record.players[0].Name = "Quote \" back\\slash \t tab \xe2\x9c\x93 and bad \xff byte";
+    record.players[1].Name = "\n    \"hashOfSaveData\": \"\"";
     SaveThenReload(record);
     EXPECT_FALSE(log.Contains(kModified));
     EXPECT_EQ(std::bit_cast<std::uint32_t>(SaveData::Instance->TargetInLevel),
               std::bit_cast<std::uint32_t>(target));
     const std::string first = SaveText();
+    EXPECT_EQ(first, SaveLoad::Serialize(*SaveData::Instance, SaveData::Instance->hashOfSaveData));
     ASSERT_TRUE(SaveLoad::SaveProgress());
     EXPECT_EQ(SaveText(), first);
   }
