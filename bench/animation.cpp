@@ -63,7 +63,7 @@ std::shared_ptr<const AnimatorController> FiveStates() {
                   .behaviours = {MakeStateBehaviour<CountEntries>()}},
                  {.name = "Hit", .length = 0.4f, .loop = false, .events = feet(0.1f, 0.6f)}},
       .transitions =
-          {{.from = std::string(AnimatorController::kAnyState),
+          {{.from = AnimatorController::kAnyState,
             .to = "Attack",
             .conditions = {C::If("Attack")},
             .duration = 0.05f},

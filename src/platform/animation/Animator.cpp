@@ -110,15 +110,18 @@ void Animator::MakeBehaviours() {
 
 // ---- parameters ----
 
-int Animator::ParameterSlot(Name parameter, Type type, Type alsoAccepted) const {
-  if (!controller_) {
-    if (!run_.warnedNoController) {
-      run_.warnedNoController = true;
-      Debug::LogError("Animator on '" + name() + "' has no controller; parameter '" +
-                      parameter.str() + "' is not there");
-    }
-    return -1;
+bool Animator::HasController(std::string_view use, Name name) const {
+  if (controller_) return true;
+  if (!run_.warnedNoController) {
+    run_.warnedNoController = true;
+    Debug::LogError("Animator on '" + this->name() + "' has no controller; " + std::string(use) +
+                    " '" + name.str() + "' ignored");
   }
+  return false;
+}
+
+int Animator::ParameterSlot(Name parameter, Type type, Type alsoAccepted) const {
+  if (!HasController("parameter", parameter)) return -1;
   const int index = controller_->ParameterIndex(parameter);
   if (index >= 0) {
     const Type found = controller_->Parameters()[static_cast<std::size_t>(index)].type;
@@ -199,11 +202,7 @@ void Animator::ResetTrigger(Name parameter) {
 // ---- playing by name ----
 
 void Animator::Play(Name state) {
-  if (!controller_) {
-    Debug::LogError("Animator on '" + name() + "' has no controller; cannot play '" + state.str() +
-                    "'");
-    return;
-  }
+  if (!HasController("playing", state)) return;
   const int index = controller_->StateIndex(state);
   if (index < 0) {
     if (controller_->FirstReportOf(state, Report::State)) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
@@ -163,6 +164,8 @@ class Animator : public Behaviour {
   AnimatorStateInfo InfoOf(const Playing& playing) const;
   Playing Current() const;
   bool BaseLayer(int layer) const;
+  // Logged once per animator: one without a controller is usually a scene left unfinished.
+  bool HasController(std::string_view use, Name name) const;
   // The index of a parameter of one of the two types, or -1 (logged once).
   int ParameterSlot(Name parameter, AnimatorControllerParameterType type,
                     AnimatorControllerParameterType alsoAccepted) const;

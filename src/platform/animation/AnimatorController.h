@@ -104,7 +104,7 @@ class AnimatorController {
     bool ikPass = false;         // call OnAnimatorIK(0) on the object's scripts every step
   };
 
-  static constexpr std::string_view kAnyState = "Any State";
+  static constexpr const char kAnyState[] = "Any State";
 
   // Checks the definition: a bad entry is logged and left out, the rest still works.
   static std::shared_ptr<const AnimatorController> Create(Definition definition);

@@ -80,7 +80,7 @@ inline AnimatorController::Definition FighterDefinition() {
                   .behaviours = {MakeStateBehaviour(attack)}}},
       .transitions = {{.from = "Idle", .to = "Walk", .conditions = {C::If("Walk")}},
                       {.from = "Walk", .to = "Idle", .conditions = {C::IfNot("Walk")}},
-                      {.from = std::string(AnimatorController::kAnyState),
+                      {.from = AnimatorController::kAnyState,
                        .to = "Attack",
                        .conditions = {C::If("Attack")}},
                       {.from = "Attack", .to = "Idle", .exitTime = 1.0f}},

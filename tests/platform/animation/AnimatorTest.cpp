@@ -405,8 +405,8 @@ TEST_F(AnimatorTest, WithoutAControllerNothingPlaysAndTheFirstUseIsLogged) {
   Step(3);
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).name.empty());
   EXPECT_TRUE(animator->GetCurrentAnimatorClipInfo(0).empty());
-  EXPECT_EQ(log.Count("has no controller; parameter"), 1u);
-  EXPECT_EQ(log.Count("has no controller; cannot play 'Idle'"), 1u);
+  EXPECT_EQ(log.Count("has no controller"), 1u);
+  EXPECT_TRUE(log.Contains("Animator on 'bare' has no controller; parameter 'Walk' ignored"));
 }
 
 }  // namespace
