@@ -26,10 +26,13 @@ SaveData FullRecord() {
   std::vector<PlayerSaveableAttributes> players;
   for (int i = 0; i < 8; ++i) {
     players.push_back({"Character " + std::to_string(i),
-                       {false, i % 2 == 0, true, false, true, i > 4}, i % 6, i > 2});
+                       {false, i % 2 == 0, true, false, true, i > 4},
+                       i % 6,
+                       i > 2});
   }
   DailyRewardsSaveableData rewards;
-  for (int day = 1; day <= 7; ++day) rewards.rewards.push_back({"DAY " + std::to_string(day), day < 4});
+  for (int day = 1; day <= 7; ++day)
+    rewards.rewards.push_back({"DAY " + std::to_string(day), day < 4});
   rewards.lastRewardClaimTime = "3/14/2026 9:26:53 PM";
   return SaveData(false, 37, 212.5f, 123456, 789, std::move(players), std::move(rewards));
 }
@@ -37,7 +40,8 @@ SaveData FullRecord() {
 class DataDir {
  public:
   DataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ironshift-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ironshift-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
     Application::SetDataPathOverride(path_.string());

@@ -16,8 +16,10 @@ GameManager& GameManager::Instance() {
 }
 
 GameManager::LevelController* GameManager::FindLevelController(const char* caller) {
-  GameObject* holder = Engine::HasCurrent() ? GameObject::FindWithTag(kLevelControllerTag) : nullptr;
-  LevelController* controller = holder != nullptr ? holder->GetComponent<LevelController>() : nullptr;
+  GameObject* holder =
+      Engine::HasCurrent() ? GameObject::FindWithTag(kLevelControllerTag) : nullptr;
+  LevelController* controller =
+      holder != nullptr ? holder->GetComponent<LevelController>() : nullptr;
   if (controller == nullptr) {
     Debug::LogWarning(std::string("GameManager.") + caller +
                       ": no level controller tagged \"GameController\" in this scene");
@@ -27,7 +29,8 @@ GameManager::LevelController* GameManager::FindLevelController(const char* calle
 
 void GameManager::TaskComplete() {
   if (Objectives >= 1) --Objectives;
-  if (LevelController* controller = FindLevelController("TaskComplete")) controller->OnLevelCheck(0);
+  if (LevelController* controller = FindLevelController("TaskComplete"))
+    controller->OnLevelCheck(0);
 }
 
 void GameManager::GameLoose(int reasonIndex) {

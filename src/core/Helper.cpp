@@ -76,12 +76,12 @@ CoroutineHandle Helper::StartRealtimeCountdown(Script& instance, const DateTime&
     Debug::LogWarning("Helper.StartRealtimeCountdown on '" + instance.gameObject()->name +
                       "': no text is set to show the countdown in");
   }
-  return instance.StartCoroutine(RealtimeCountdown(remaining, std::move(stringToConcat),
-                                                   std::move(countdownUi),
-                                                   std::move(onCountdownEnd)));
+  return instance.StartCoroutine(RealtimeCountdown(
+      remaining, std::move(stringToConcat), std::move(countdownUi), std::move(onCountdownEnd)));
 }
 
-CoroutineHandle Helper::StartRealtimeCountdown(Script& instance, std::string_view countdownStartTime,
+CoroutineHandle Helper::StartRealtimeCountdown(Script& instance,
+                                               std::string_view countdownStartTime,
                                                float totalCountdownDurationInMinutes,
                                                std::string stringToConcat, Ref<Text> countdownUi,
                                                std::function<void()> onCountdownEnd) {

@@ -28,13 +28,15 @@ class Helper {
   // text shows `stringToConcat` with "{0}" replaced by the time left as hours:minutes:seconds
   // without leading zeros; at the end `onCountdownEnd` is called. Stop it through the handle
   // or by stopping the instance's sequences.
-  static CoroutineHandle StartRealtimeCountdown(Script& instance, const DateTime& countdownStartTime,
+  static CoroutineHandle StartRealtimeCountdown(Script& instance,
+                                                const DateTime& countdownStartTime,
                                                 float totalCountdownDurationInMinutes,
                                                 std::string stringToConcat, Ref<Text> countdownUi,
                                                 std::function<void()> onCountdownEnd = {});
   // The same from a saved date-time text; text that does not parse counts as the earliest
   // date-time, so the countdown is over at once.
-  static CoroutineHandle StartRealtimeCountdown(Script& instance, std::string_view countdownStartTime,
+  static CoroutineHandle StartRealtimeCountdown(Script& instance,
+                                                std::string_view countdownStartTime,
                                                 float totalCountdownDurationInMinutes,
                                                 std::string stringToConcat, Ref<Text> countdownUi,
                                                 std::function<void()> onCountdownEnd = {});

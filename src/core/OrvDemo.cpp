@@ -10,11 +10,10 @@ void OrvDemo::PauseTimer() { GameManager::Instance().PauseTimer(); }
 void OrvDemo::ResumeTimer() { GameManager::Instance().ResumeTimer(); }
 
 const MethodTable& OrvDemo::Methods() const {
-  static const MethodTable table{{Method<&OrvDemo::TaskComplete>("TaskComplete"),
-                                  Method<&OrvDemo::GameLoose>("GameLoose"),
-                                  Method<&OrvDemo::PauseTimer>("PauseTimer"),
-                                  Method<&OrvDemo::ResumeTimer>("ResumeTimer")},
-                                 &Script::Methods()};
+  static const MethodTable table{
+      {Method<&OrvDemo::TaskComplete>("TaskComplete"), Method<&OrvDemo::GameLoose>("GameLoose"),
+       Method<&OrvDemo::PauseTimer>("PauseTimer"), Method<&OrvDemo::ResumeTimer>("ResumeTimer")},
+      &Script::Methods()};
   return table;
 }
 

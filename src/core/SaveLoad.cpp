@@ -232,8 +232,8 @@ std::string SaveLoad::SaveObjectJSON() { return Serialize(CurrentRecord("SaveObj
 std::string SaveLoad::HashGenerator(std::string_view saveContent) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(saveContent.data(), saveContent.size(), digest, &length, EVP_sha256(),
-                 nullptr) != 1) {
+  if (EVP_Digest(saveContent.data(), saveContent.size(), digest, &length, EVP_sha256(), nullptr) !=
+      1) {
     Debug::LogError("HashGenerator: SHA-256 failed");
     return {};
   }

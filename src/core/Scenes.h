@@ -6,7 +6,13 @@
 
 namespace iron {
 
-enum class Scenes { SplashScreen = 0, MainMenu = 1, LevelSelection = 2, PlayerSelection = 3, GamePlay = 4 };
+enum class Scenes {
+  SplashScreen = 0,
+  MainMenu = 1,
+  LevelSelection = 2,
+  PlayerSelection = 3,
+  GamePlay = 4
+};
 
 // The registered name of the scene ("MainMenu" for Scenes::MainMenu); empty for a value that
 // names no scene.

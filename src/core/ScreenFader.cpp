@@ -45,7 +45,8 @@ void ScreenFader::DoFade(float from, float to, float duration, Action onEnd,
   Image* image = _image.get();
   // Whoever waits on the end of a fade (a scene change, say) must still get it.
   if (image == nullptr) {
-    Debug::LogError("ScreenFader on '" + gameObject()->name + "' has no image; the fade is skipped");
+    Debug::LogError("ScreenFader on '" + gameObject()->name +
+                    "' has no image; the fade is skipped");
     Finish(_image, onEnd, disableFaderOnEnd);
     return;
   }

@@ -61,11 +61,14 @@ class CoreTest : public EngineTest {
   static SaveData FullRecord() {
     std::vector<PlayerSaveableAttributes> players;
     for (int i = 0; i < 8; ++i) {
-      players.push_back({"Robot " + std::to_string(i), {false, i % 2 == 0, true, false, true, i > 4},
-                         i % 6, i > 2});
+      players.push_back({"Robot " + std::to_string(i),
+                         {false, i % 2 == 0, true, false, true, i > 4},
+                         i % 6,
+                         i > 2});
     }
     DailyRewardsSaveableData rewards;
-    for (int day = 1; day <= 7; ++day) rewards.rewards.push_back({"Day " + std::to_string(day), day < 3});
+    for (int day = 1; day <= 7; ++day)
+      rewards.rewards.push_back({"Day " + std::to_string(day), day < 3});
     rewards.lastRewardClaimTime = "3/14/2026 9:26:53 PM";
     return SaveData(false, 12, 3.7f, 4321, 87, std::move(players), std::move(rewards));
   }

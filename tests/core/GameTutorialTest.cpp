@@ -19,7 +19,8 @@ class GameTutorialTest : public testing::CoreTest {
     panel->SetActive(false);
     tutorial->MsgPanel = panel;
     for (int i = 1; i <= 3; ++i) {
-      GameObject* message = scene().CreateGameObject("Message " + std::to_string(i), panel->transform());
+      GameObject* message =
+          scene().CreateGameObject("Message " + std::to_string(i), panel->transform());
       message->SetActive(false);
       messages.push_back(message);
       tutorial->Instruction.push_back(message);

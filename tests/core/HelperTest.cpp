@@ -183,7 +183,8 @@ TEST_F(CountdownTest, AnOverdueOrUnreadableStartEndsAtOnce) {
   Helper::StartRealtimeCountdown(*panel, "not a date", 1440, "{0}", text, [this] { ++ended; });
   Helper::StartRealtimeCountdown(*panel, std::string_view("1/1/0001 12:00:00 AM"), 1440, "{0}",
                                  text, [this] { ++ended; });
-  Helper::StartRealtimeCountdown(*panel, Clock::Now(), std::nanf(""), "{0}", text, [this] { ++ended; });
+  Helper::StartRealtimeCountdown(*panel, Clock::Now(), std::nanf(""), "{0}", text,
+                                 [this] { ++ended; });
   EXPECT_EQ(ended, 4);
   EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 2u);
 }

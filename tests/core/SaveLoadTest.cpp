@@ -88,8 +88,9 @@ TEST_F(SaveLoadTest, FirstRunWritesTheDefaultRecordWhoseHashIsTheDigestOfItsOwnT
   EXPECT_EQ(StoreLines(), std::vector<std::string>{kCreated + SavePath().string()});
   const std::string text = SaveText();
   const Json file = Json::parse(text);
-  const std::vector<std::string> keys = {"RemoveAds", "TargetInLevel", "Level",          "Coins",
-                                         "Germs",     "players",       "hashOfSaveData", "dailyRewardsData"};
+  const std::vector<std::string> keys = {"RemoveAds",      "TargetInLevel",   "Level",
+                                         "Coins",          "Germs",           "players",
+                                         "hashOfSaveData", "dailyRewardsData"};
   std::vector<std::string> fileKeys;
   for (const auto& [key, value] : file.items()) fileKeys.push_back(key);
   EXPECT_EQ(fileKeys, keys);
@@ -124,8 +125,14 @@ TEST_F(SaveLoadTest, RoundTripReproducesEveryFieldAndVerifies) {
 }
 
 TEST_F(SaveLoadTest, FloatsAndOddNamesRoundTripToTheSameText) {
-  const float targets[] = {0.1f, 3.7f, 1e-7f, 123.456f, 16777217.0f, -0.0f,
-                           std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
+  const float targets[] = {0.1f,
+                           3.7f,
+                           1e-7f,
+                           123.456f,
+                           16777217.0f,
+                           -0.0f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::denorm_min()};
   for (float target : targets) {
     SCOPED_TRACE(target);
     SaveData record = FullRecord();
@@ -197,11 +204,10 @@ Json Parsed(const std::string& text) { return Json::parse(text); }
 INSTANTIATE_TEST_SUITE_P(
     Changes, SaveFileChangeTest,
     ::testing::Values(
-        FileChange{"CoinsEditedByHand",
-                   [](const std::string& t) {
-                     return Replace(t, "\"Coins\": 4321", "\"Coins\": 999999");
-                   },
-                   true, false},
+        FileChange{
+            "CoinsEditedByHand",
+            [](const std::string& t) { return Replace(t, "\"Coins\": 4321", "\"Coins\": 999999"); },
+            true, false},
         FileChange{"CharacterUnlockedByHand",
                    [](const std::string& t) {
                      Json j = Parsed(t);

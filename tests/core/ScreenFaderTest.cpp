@@ -39,7 +39,8 @@ TEST_F(ScreenFaderTest, TheFirstFaderServesTheSceneAndStartsHidden) {
 TEST_F(ScreenFaderTest, FadeOutClearsTheImageAndDisablesItAfterTheDuration) {
   ScreenFader* fader = MakeFader();
   int ended = 0;
-  fader->FadeOut(1.0f, [&] { ++ended; }, true);
+  fader->FadeOut(
+      1.0f, [&] { ++ended; }, true);
   Image& image = ImageOf(fader);
   EXPECT_TRUE(image.Enabled());
   EXPECT_EQ(image.color.a, 1.0f);
@@ -58,7 +59,8 @@ TEST_F(ScreenFaderTest, FadeOutClearsTheImageAndDisablesItAfterTheDuration) {
 TEST_F(ScreenFaderTest, FadeInCoversTheViewAndStaysShownWhenAsked) {
   ScreenFader* fader = MakeFader();
   bool ended = false;
-  fader->FadeIn(0.5f, [&] { ended = true; }, false);
+  fader->FadeIn(
+      0.5f, [&] { ended = true; }, false);
   EXPECT_EQ(ImageOf(fader).color.a, 0.0f);
   Step(26);
   EXPECT_TRUE(ended);
@@ -84,7 +86,8 @@ TEST_F(ScreenFaderTest, UnusableFadesStillReachTheirEnd) {
   for (const Case c : {Case{1, 0, std::nanf("")}, Case{1, 0, -2}, Case{std::nanf(""), 1, 1}}) {
     ScreenFader* fader = MakeFader();
     bool ended = false;
-    fader->DoFade(c.from, c.to, c.duration, [&] { ended = true; }, true);
+    fader->DoFade(
+        c.from, c.to, c.duration, [&] { ended = true; }, true);
     Step(2);
     EXPECT_TRUE(ended) << c.from << " " << c.to << " " << c.duration;
     EXPECT_FALSE(ImageOf(fader).Enabled());
