@@ -118,8 +118,8 @@ void BM_AnimatorStep_1000(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatorStep_1000)->Unit(benchmark::kMicrosecond);
 
-// Whole frames of the same scene, with a trigger fired on a tenth of the crowd each frame, to
-// show the step's share of a frame.
+// Whole frames of the same crowd while game code tells a tenth of it to attack every frame
+// (more one-shots and blends, fewer footsteps than the step above).
 void BM_FrameWith1000Animators(benchmark::State& state) {
   Crowd crowd;
   std::vector<Animator*> animators;
