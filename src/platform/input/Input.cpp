@@ -177,10 +177,18 @@ void Input::Apply(const InputEvent& e) {
       const auto axis = static_cast<std::size_t>(e.axis);
       if (axis >= kPadAxisCount || !std::isfinite(e.value)) return;
       pad_[axis] = Mathf::Clamp(e.value, -1.0f, 1.0f);
+      UpdateTriggerButton(e.axis);
       return;
     }
     case Type::FocusLost: LetGoOfEverything(); return;
   }
+}
+
+void Input::UpdateTriggerButton(PadAxis axis) {
+  constexpr float kPulled = 0.5f;
+  if (axis != PadAxis::LeftTrigger && axis != PadAxis::RightTrigger) return;
+  const KeyCode key = KeyOf(axis == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger);
+  pad_[static_cast<std::size_t>(axis)] > kPulled ? Press(key) : Release(key);
 }
 
 // ---- axes ----

@@ -103,6 +103,7 @@ class Input : public FrameSystem {
   void Release(KeyCode key);
   void SetTouch(int finger, Vector2 position, TouchPhase phase);
   void LetGoOfEverything();
+  void UpdateTriggerButton(PadAxis axis);
   void UpdateAxes(float dt);
   float AxisValue(const AxisState& axis, bool raw) const;
   float KeyDirection(const AxisSetup& setup) const;

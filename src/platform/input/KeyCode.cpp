@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
     "JoystickButton0", "JoystickButton1", "JoystickButton2", "JoystickButton3",
     "JoystickButton4", "JoystickButton5", "JoystickButton6", "JoystickButton7",
     "JoystickButton8", "JoystickButton9", "JoystickButton10", "JoystickButton11",
-    "JoystickButton12", "JoystickButton13",
+    "JoystickButton12", "JoystickButton13", "JoystickButton14", "JoystickButton15",
 };
 
 }  // namespace

@@ -19,7 +19,8 @@ enum class KeyCode : int {
   // Game-pad buttons, in the order of PadButton.
   JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
   JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
-  JoystickButton10, JoystickButton11, JoystickButton12, JoystickButton13,
+  JoystickButton10, JoystickButton11, JoystickButton12, JoystickButton13, JoystickButton14,
+  JoystickButton15,
   Count
 };
 
@@ -28,7 +29,9 @@ inline constexpr std::size_t kKeyCodeCount = static_cast<std::size_t>(KeyCode::C
 // Game-pad buttons by their place on a standard pad; each is KeyCode::JoystickButton0 + value.
 enum class PadButton : int {
   A, B, X, Y, LeftShoulder, RightShoulder, Back, Start, LeftStick, RightStick,
-  DPadUp, DPadDown, DPadLeft, DPadRight
+  DPadUp, DPadDown, DPadLeft, DPadRight,
+  // The triggers, pressed while pulled past half way.
+  LeftTrigger, RightTrigger
 };
 
 enum class PadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };

@@ -20,23 +20,19 @@ constexpr std::array<std::string_view, 4> kDefaultButtons = {"Jump", "Sprint", "
 
 // A full right stick turns the view as fast as ten pixels of mouse motion a frame.
 constexpr float kStickLook = 1.0f;
-constexpr float kTriggerPressed = 0.5f;
-constexpr int kLeftTrigger = 0;
-constexpr int kRightTrigger = 1;
-constexpr int kNoTrigger = -1;
-
 struct DesktopButtonSetup {
   std::string_view name;
-  std::array<KeyCode, 2> keys;
-  int trigger;
+  std::array<KeyCode, 3> keys;
   bool leftMouse;
 };
 
 constexpr std::array<DesktopButtonSetup, 4> kDesktopButtons = {{
-    {"Jump", {KeyCode::Space, KeyOf(PadButton::A)}, kNoTrigger, false},
-    {"Sprint", {KeyCode::LeftShift, KeyOf(PadButton::LeftShoulder)}, kNoTrigger, false},
-    {"Fire", {KeyCode::LeftControl, KeyOf(PadButton::RightShoulder)}, kRightTrigger, true},
-    {"Zoom", {KeyCode::Z, KeyCode::None}, kLeftTrigger, false},
+    {"Jump", {KeyCode::Space, KeyOf(PadButton::A), KeyCode::None}, false},
+    {"Sprint", {KeyCode::LeftShift, KeyOf(PadButton::LeftShoulder), KeyCode::None}, false},
+    {"Fire",
+     {KeyCode::LeftControl, KeyOf(PadButton::RightShoulder), KeyOf(PadButton::RightTrigger)},
+     true},
+    {"Zoom", {KeyCode::Z, KeyOf(PadButton::LeftTrigger), KeyCode::None}, false},
 }};
 
 constexpr std::array<std::pair<KeyCode, PadButton>, 5> kPadKeys = {{
@@ -57,19 +53,6 @@ TouchInput::TouchInput() {
 }
 
 TouchInput& TouchInput::Instance() { return Engine::Current().GetSystem<TouchInput>(); }
-
-void TouchInput::FrameStart() {
-  inFrame_ = true;
-  for (int i = 0; i < 2; ++i) {
-    triggerBefore_[i] = triggerNow_[i];
-    const PadAxis axis = i == kLeftTrigger ? PadAxis::LeftTrigger : PadAxis::RightTrigger;
-    triggerNow_[i] = Input::GetPadAxis(axis) > kTriggerPressed;
-  }
-  if (Input::GetMouseButtonDown(0)) {
-    EventSystem* events = EventSystem::current();
-    mousePressOnUi_ = events != nullptr && events->RaycastTopmost(Input::MousePosition()) != nullptr;
-  }
-}
 
 // ---- registry ----
 
@@ -180,15 +163,6 @@ void TouchInput::SetKeyUp(KeyCode key) {
 
 // ---- desktop ----
 
-bool TouchInput::Trigger(int index, Query query) const {
-  switch (query) {
-    case Query::Held: return triggerNow_[index];
-    case Query::Down: return triggerNow_[index] && !triggerBefore_[index];
-    case Query::Up: return !triggerNow_[index] && triggerBefore_[index];
-  }
-  return false;
-}
-
 namespace {
 bool KeyReads(KeyCode key, TouchInput::Query query) {
   if (key == KeyCode::None) return false;
@@ -215,9 +189,10 @@ bool TouchInput::DesktopButton(std::string_view name, Query query) const {
     for (KeyCode key : setup.keys) {
       if (KeyReads(key, query)) return true;
     }
-    if (setup.trigger != kNoTrigger && Trigger(setup.trigger, query)) return true;
+    if (!setup.leftMouse || !KeyReads(KeyCode::Mouse0, query)) return false;
     // A click on the user interface is the interface's, not the game's.
-    return setup.leftMouse && !mousePressOnUi_ && KeyReads(KeyCode::Mouse0, query);
+    const EventSystem* events = EventSystem::current();
+    return events == nullptr || !events->IsPointerOverUi(Input::kMousePointerId);
   }
   return false;
 }

@@ -62,7 +62,7 @@ class TouchInput final : public FrameSystem {
 
   static TouchInput& Instance();
 
-  void FrameStart() override;
+  void FrameStart() override { inFrame_ = true; }
   void EndOfFrame() override { inFrame_ = false; }
 
  private:
@@ -94,17 +94,12 @@ class TouchInput final : public FrameSystem {
   float DesktopAxis(std::string_view name) const;
   bool DesktopButton(std::string_view name, Query query) const;
   static bool DesktopKey(KeyCode key, Query query);
-  bool Trigger(int index, Query query) const;
 
   std::vector<Axis> axes_;
   std::vector<Button> buttons_;
   std::vector<std::pair<KeyCode, Press>> keys_;
   std::vector<std::string> warned_;
   bool inFrame_ = false;
-  bool mousePressOnUi_ = false;
-  // Left and right pad triggers read as buttons: now and in the frame before.
-  bool triggerNow_[2] = {false, false};
-  bool triggerBefore_[2] = {false, false};
 };
 
 }  // namespace iron

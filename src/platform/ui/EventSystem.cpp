@@ -121,6 +121,7 @@ void EventSystem::LayoutCanvases() {
 
 void EventSystem::FrameStart() {
   LayoutCanvases();
+  released_.clear();
   const std::vector<PointerInput> inputs = Input::PointerEvents();
   for (const PointerInput& input : inputs) Deliver(input);
 }
@@ -149,6 +150,9 @@ EventSystem::PointerState* EventSystem::Find(int id) {
 bool EventSystem::IsPointerOverUi(int pointerId) const {
   for (const PointerState& p : pointers_) {
     if (p.id == pointerId) return p.overUi;
+  }
+  for (const auto& [id, overUi] : released_) {
+    if (id == pointerId) return overUi;
   }
   if (pointerId != Input::kMousePointerId) return false;
   return const_cast<EventSystem*>(this)->RaycastTopmost(Input::MousePosition()) != nullptr;
@@ -213,6 +217,7 @@ void EventSystem::Release(const PointerInput& input, bool cancelled) {
   if (it == pointers_.end()) return;
   PointerState state = *it;
   pointers_.erase(it);
+  released_.emplace_back(state.id, state.overUi);
   GameObject* hitNow = nullptr;
   if (!cancelled) {
     state.delta = input.position - state.position;

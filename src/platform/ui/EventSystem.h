@@ -32,7 +32,8 @@ class EventSystem final : public FrameSystem {
 
   // The raycast target drawn topmost at this point, or null.
   Graphic* RaycastTopmost(Vector2 screenPoint);
-  // True while the pointer's press landed on a raycast target (the mouse is pointer -1).
+  // True while the pointer's press landed on a raycast target, and in the frame it is let go
+  // of; for the mouse (pointer -1) with no button down, whether it hovers over one.
   bool IsPointerOverUi(int pointerId) const;
   // Every graphic that is drawn now, in drawing order: root canvases by sorting order (then
   // by when they were enabled), each one's objects depth first, parents before children.
@@ -75,6 +76,8 @@ class EventSystem final : public FrameSystem {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<Button>> buttons_;
   std::vector<PointerState> pointers_;
+  // Pointers let go of in this frame, and whether their press was on the interface.
+  std::vector<std::pair<int, bool>> released_;
 };
 
 }  // namespace iron

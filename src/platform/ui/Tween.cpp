@@ -134,7 +134,7 @@ float Tween::Progress() const {
   TweenSystem* system = TweenSystem::OfActiveScene();
   const TweenSystem::Entry* e = system != nullptr ? system->Find(id_) : nullptr;
   if (e == nullptr) return 0;
-  return e->spec.duration > 0 ? Mathf::Clamp01(e->elapsed / e->spec.duration) : 0.0f;
+  return e->spec.duration > 0 ? Mathf::Clamp01(static_cast<float>(e->elapsed / e->spec.duration)) : 0.0f;
 }
 
 }  // namespace iron

@@ -105,14 +105,17 @@ void TweenSystem::Advance(std::size_t index) {
   }
   if (e.createdFrame == Time::FrameCount()) return;
   e.elapsed += e.unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-  const float t = e.spec.duration > 0 ? std::min(e.elapsed / e.spec.duration, 1.0f) : 1.0f;
+  // Frame steps are floats: fifty steps of 0.02 s make a full second, though their sum is a
+  // rounding error short of it.
+  const bool ended = e.elapsed + Time::kDueSlack >= e.spec.duration;
+  const float t = ended ? 1.0f : static_cast<float>(e.elapsed / e.spec.duration);
   const float value = e.spec.from + (e.spec.to - e.spec.from) * EaseValue(e.ease, t);
   const Tween::Setter apply = e.spec.apply;
   if (!Guarded(e, "a tween", [&] { apply(value); })) {
     entries_[index].done = true;
     return;
   }
-  if (t >= 1.0f) Finish(index);
+  if (ended) Finish(index);
 }
 
 void TweenSystem::Finish(std::size_t index) {

@@ -44,7 +44,7 @@ class TweenSystem final : public FrameSystem {
   struct Entry {
     std::uint64_t id = 0;
     Spec spec;
-    float elapsed = 0;
+    double elapsed = 0;
     Ease ease = Ease::OutQuad;
     bool unscaled = false;
     bool done = false;
