@@ -11,6 +11,7 @@
 #include "core/ScreenFader.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -410,11 +411,13 @@ void GameController::NextLevel() {
 void GameController::MainMenu() { LoadWithLoadingScreen(SceneName(PreviousScene)); }
 
 void GameController::LoadWithLoadingScreen(std::string_view sceneName) {
-  SetShown(Game_Elements.LoadingScreen, true);
-  if (sceneName.empty()) {
-    Debug::LogError("GameController: the scene to go back to is not one of the game's scenes");
+  // A loading screen over a scene that can't load would leave the player stuck behind it.
+  if (!Engine::Current().Scenes().HasScene(sceneName)) {
+    Debug::LogError("GameController: there is no scene \"" + std::string(sceneName) +
+                    "\" to load; staying in this one");
     return;
   }
+  SetShown(Game_Elements.LoadingScreen, true);
   SceneManager::LoadScene(sceneName);
 }
 

@@ -1,0 +1,107 @@
+#include "scenes/gameplay/GamePlayLevels.h"
+
+#include "level/FinishPoint.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "scenes/gameplay/Shapes.h"
+
+namespace iron {
+
+namespace {
+
+constexpr Color kPadColor{0.15f, 0.85f, 0.35f, 1};
+constexpr Color kBeaconColor{0.3f, 1.0f, 0.5f, 0.45f};
+constexpr Color kCrateColor{0.55f, 0.38f, 0.2f, 1};
+constexpr Vector3 kTriggerSize{4, 4, 4};
+
+// The faster a timed level is won, the richer the tier: thirds of the time limit left.
+std::vector<GameController::Reward_Data> TimedTiers() {
+  using Coins = GameController::Reward_Info;
+  constexpr auto kCoins = GameController::RewardTypes::Coins;
+  return {{0, 32, {Coins{kCoins, 50}}}, {33, 65, {Coins{kCoins, 100}}}, {66, 100, {Coins{kCoins, 200}}}};
+}
+
+GameObject* BuildFinishPoint(Scene& scene, Transform* levelRoot, int index, Vector3 position) {
+  GameObject* point = scene.CreateGameObject("Finish Point " + std::to_string(index), levelRoot);
+  point->transform()->SetPosition(position);
+  auto* trigger = point->AddComponent<BoxCollider>();
+  trigger->SetSize(kTriggerSize);
+  trigger->SetCenter({0, kTriggerSize.y / 2, 0});
+  trigger->SetIsTrigger(true);
+  point->AddComponent<FinishPoint>();
+  AddShape(scene, "Pad", point->transform(), PrimitiveType::Cylinder, {0, 0.05f, 0},
+           {kTriggerSize.x, 0.05f, kTriggerSize.z}, kPadColor);
+  AddShape(scene, "Beacon", point->transform(), PrimitiveType::Cylinder, {0, 6, 0}, {0.6f, 6, 0.6f},
+           kBeaconColor);
+  return point;
+}
+
+GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelPlan& plan) {
+  GameObject* root = scene.CreateGameObject("Level " + std::to_string(number));
+  root->SetActive(false);
+  GameController::Level_Data level;
+  level.LevelObject = root;
+
+  GameObject* spawn = scene.CreateGameObject("Player Spawn Point", root->transform());
+  level.playerSpawnPoint = spawn->transform();
+
+  for (std::size_t i = 0; i < plan.goals.size(); ++i) {
+    const LevelPlan::Goal& goal = plan.goals[i];
+    GameObject* point = BuildFinishPoint(scene, root->transform(), static_cast<int>(i) + 1, goal.position);
+    level.Objectives.push_back({point, goal.instruction});
+  }
+  for (std::size_t i = 0; i < plan.crates.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    GameObject* crate = AddShape(scene, "Crate " + n, root->transform(), PrimitiveType::Cube, {},
+                                 {1.5f, 1.5f, 1.5f}, kCrateColor);
+    crate->AddComponent<BoxCollider>();
+    GameObject* spot = scene.CreateGameObject("Crate Spot " + n, root->transform());
+    spot->transform()->SetPositionAndRotation(plan.crates[i] + Vector3(0, 0.75f, 0),
+                                              Quaternion::Euler(0, 30.0f * static_cast<float>(i), 0));
+    level.Items.push_back({crate, spot->transform()});
+  }
+  level.isTimeBased = plan.minutes * 60 + plan.seconds > 0;
+  level.Minutes = plan.minutes;
+  level.Seconds = plan.seconds;
+  level.GiveReward = plan.giveReward;
+  if (plan.giveReward) level.RewardLevels = TimedTiers();
+  return level;
+}
+
+}  // namespace
+
+const std::vector<LevelPlan>& GamePlayLevelPlans() {
+  static const std::vector<LevelPlan> plans{
+      {{{{0, 0, 20}, "Drive to the green marker ahead"}}, 0, 0, false, {{4, 0, 12}}},
+      {{{{15, 0, 25}, "Reach the marker by the crossroads"},
+        {{-10, 0, 50}, "Now head to the marker on the far side"}},
+       0, 0, false, {{8, 0, 20}, {-6, 0, 40}}},
+      {{{{20, 0, 30}, "Beat the clock: reach the first marker"},
+        {{40, 0, 70}, "Keep going to the second marker"},
+        {{0, 0, 100}, "Reach the last marker before time runs out"}},
+       1, 30, true, {{25, 0, 45}, {10, 0, 85}}},
+      {{{{-30, 0, 40}, "Reach the marker to the west"},
+        {{-60, 0, 90}, "Make it to the far marker in time"}},
+       2, 0, true, {{-40, 0, 60}}},
+      {{{{25, 0, 20}, "Find the marker to the east"},
+        {{50, 0, -10}, "Follow on to the next marker"},
+        {{20, 0, -40}, "Reach the last marker behind you"}},
+       0, 0, false, {{35, 0, 5}, {30, 0, -25}}},
+      {{{{0, 0, 30}, "Final run: reach the first marker"},
+        {{30, 0, 45}, "Turn right to the next marker"},
+        {{30, 0, 80}, "Reach the last marker to finish"}},
+       1, 0, true, {{15, 0, 40}, {30, 0, 62}}},
+  };
+  return plans;
+}
+
+std::vector<GameController::Level_Data> BuildGamePlayLevels(Scene& scene) {
+  std::vector<GameController::Level_Data> levels;
+  const std::vector<LevelPlan>& plans = GamePlayLevelPlans();
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    levels.push_back(BuildLevel(scene, static_cast<int>(i) + 1, plans[i]));
+  }
+  return levels;
+}
+
+}  // namespace iron

@@ -1,0 +1,33 @@
+// The levels of the gameplay scene: where each level's finish points stand and what they ask,
+// which levels run against the clock, their reward tiers and the props they place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/GameController.h"
+#include "platform/math/Vector3.h"
+
+namespace iron {
+
+class Scene;
+
+struct LevelPlan {
+  struct Goal {
+    Vector3 position;
+    std::string instruction;
+  };
+  std::vector<Goal> goals;
+  int minutes = 0;  // 0:00 for a level without a countdown
+  int seconds = 0;
+  bool giveReward = false;
+  std::vector<Vector3> crates;  // where the level's props are moved when it starts
+};
+
+const std::vector<LevelPlan>& GamePlayLevelPlans();
+
+// Builds every level's root object (inactive until the controller keeps it) and returns the
+// records the level controller holds.
+std::vector<GameController::Level_Data> BuildGamePlayLevels(Scene& scene);
+
+}  // namespace iron

@@ -1,0 +1,98 @@
+#include "scenes/gameplay/GamePlayScene.h"
+
+#include "core/Scenes.h"
+#include "level/GameController.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "scenes/gameplay/GamePlayLevels.h"
+#include "scenes/gameplay/GamePlaySounds.h"
+#include "scenes/gameplay/GamePlayUi.h"
+#include "scenes/gameplay/LevelClock.h"
+#include "scenes/gameplay/Shapes.h"
+
+namespace iron {
+
+namespace {
+
+constexpr int kPlayableLevels = 6;
+constexpr float kGameWinDelay = 2.0f;
+constexpr float kGameLooseDelay = 2.0f;
+constexpr Vector3 kGroundSize{400, 1, 400};
+
+void BuildWorld(Scene& scene) {
+  GameObject* ground = AddShape(scene, "Ground", nullptr, PrimitiveType::Cube,
+                                {0, -kGroundSize.y / 2, 0}, kGroundSize, Color(0.32f, 0.36f, 0.3f, 1));
+  ground->SetTag("Ground");
+  ground->AddComponent<BoxCollider>();
+
+  GameObject* sun = scene.CreateGameObject("Directional Light");
+  sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+  sun->AddComponent<Light>()->intensity = 1.1f;
+
+  GameObject* view = scene.CreateGameObject("Main Camera");
+  view->SetTag(Camera::kMainCameraTag);
+  view->transform()->SetPosition({0, 70, -45});
+  view->transform()->LookAt(Vector3(0, 0, 35));
+  view->AddComponent<Camera>()->farClipPlane = 600;
+  view->AddComponent<AudioListener>();
+}
+
+AudioSource* AddLoop(GameObject* object, std::shared_ptr<AudioClip> clip, float volume) {
+  auto* source = object->AddComponent<AudioSource>();
+  source->clip = std::move(clip);
+  source->loop = true;
+  source->volume = volume;
+  source->playOnAwake = true;
+  return source;
+}
+
+// The object the level's effects hang under, the music loops and the countdown beat.
+void BuildSounds(Scene& scene, GameController& controller) {
+  const GamePlaySounds sounds = GamePlaySounds::Make();
+  GameObject* sfx = scene.CreateGameObject("SFXController");
+  GameController::SFX_Objects& objects = controller.SFX_Elements;
+  GameObject* melody = scene.CreateGameObject("BG Music", sfx->transform());
+  AddLoop(melody, sounds.melody, 0.5f);
+  GameObject* bass = scene.CreateGameObject("BG Music Bass", sfx->transform());
+  AddLoop(bass, sounds.bass, 0.5f);
+  objects.BGMusicLoops = {melody, bass};
+
+  GameObject* countdown = scene.CreateGameObject("CountDown", sfx->transform());
+  AddLoop(countdown, sounds.countdown, 0.8f);
+  countdown->SetActive(false);
+  objects.CountDown = countdown;
+
+  objects.LevelCompleteSFX = sounds.levelComplete;
+  objects.LevelFailedSFX = sounds.levelFailed;
+}
+
+}  // namespace
+
+void BuildGamePlay(Scene& scene) {
+  BuildWorld(scene);
+
+  GameObject* holder = scene.CreateGameObject("GameController");
+  holder->SetTag(GameController::kTag);
+  auto* controller = holder->AddComponent<GameController>();
+  controller->PreviousScene = Scenes::MainMenu;
+  controller->PlayableLevels = kPlayableLevels;
+  controller->GameWinDelay = kGameWinDelay;
+  controller->GameLooseDelay = kGameLooseDelay;
+  holder->AddComponent<LevelClock>()->controller = controller;
+
+  BuildSounds(scene, *controller);
+  controller->Levels = BuildGamePlayLevels(scene);
+
+  // The player's forms and their gameplay controller come here, placed at the spawn point of
+  // the level being played, with the enemy waves and the city's streets and traffic around
+  // them. Until then a level is played through its finish points (anything tagged "Player"
+  // reaches them) and the test buttons of the pause menu.
+
+  BuildGamePlayUi(scene, *controller);
+}
+
+}  // namespace iron

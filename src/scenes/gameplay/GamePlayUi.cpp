@@ -1,0 +1,266 @@
+#include "scenes/gameplay/GamePlayUi.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/OrvDemo.h"
+#include "core/ScreenFader.h"
+#include "level/GameController.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/gameplay/PanelShownEvent.h"
+
+namespace iron {
+
+namespace {
+
+// Indexes into the controller's game-over reasons.
+constexpr int kReasonTimeUp = 0;
+constexpr int kReasonDestroyed = 1;
+
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kCard{0.12f, 0.14f, 0.2f, 0.95f};
+constexpr Color kButtonColor{0.95f, 0.62f, 0.1f, 1};
+constexpr Color kDemoButtonColor{0.35f, 0.55f, 0.95f, 1};
+constexpr Color kTextColor = Color::white();
+constexpr Vector2 kButtonSize{360, 90};
+constexpr float kButtonGap = 110;
+
+const Vector2 kCentre{0.5f, 0.5f};
+
+// Builds the user interface of one scene: objects with rectangles laid out on one canvas.
+class UiBuilder {
+ public:
+  UiBuilder(Scene& scene, GameController& controller) : scene_(scene), controller_(&controller) {}
+
+  GameObject* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
+                   Vector2 size) {
+    GameObject* object = scene_.CreateGameObject(name, parent);
+    object->AddComponent<RectTransform>()->Set(anchor, anchor, kCentre, position, size);
+    return object;
+  }
+
+  // Stretched over the whole of its parent.
+  GameObject* FullScreen(const std::string& name, Transform* parent, Color color) {
+    GameObject* object = scene_.CreateGameObject(name, parent);
+    object->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    object->AddComponent<Image>()->color = color;
+    return object;
+  }
+
+  Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
+              Vector2 size, const std::string& text, int fontSize) {
+    auto* label = Rect(name, parent, anchor, position, size)->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = kTextColor;
+    label->raycastTarget = false;
+    return label;
+  }
+
+  Button* PushButton(const std::string& label, Transform* parent, Vector2 position,
+                     Color color = kButtonColor, Vector2 size = kButtonSize) {
+    GameObject* object = Rect(label + " Button", parent, kCentre, position, size);
+    object->AddComponent<Image>()->color = color;
+    auto* button = object->AddComponent<Button>();
+    Label("Label", object->transform(), kCentre, {0, 0}, size, label, 40)->fontStyle =
+        Text::Style::Bold;
+    return button;
+  }
+
+  // A button that calls one of the level controller's actions.
+  Button* ActionButton(const std::string& label, Transform* parent, Vector2 position,
+                       Name action) {
+    Button* button = PushButton(label, parent, position);
+    button->AddMethodListener(controller_, action);
+    return button;
+  }
+
+  // A button that shows or hides a panel.
+  Button* PanelButton(const std::string& label, Transform* parent, Vector2 position,
+                      GameObject* panel, bool show) {
+    Button* button = PushButton(label, parent, position);
+    Ref<GameObject> target(panel);
+    button->onClick.AddListener([target, show] {
+      if (target) target->SetActive(show);
+    });
+    return button;
+  }
+
+  // A hidden full-screen panel with a centred card and a title; buttons go on the card.
+  GameObject* Panel(const std::string& name, Transform* parent, const std::string& title,
+                    Vector2 cardSize) {
+    GameObject* panel = FullScreen(name, parent, kDim);
+    GameObject* card = Rect("Card", panel->transform(), kCentre, {0, 0}, cardSize);
+    card->AddComponent<Image>()->color = kCard;
+    Label("Title", card->transform(), {0.5f, 1}, {0, -70}, {cardSize.x - 40, 100}, title, 64)
+        ->fontStyle = Text::Style::Bold;
+    panel->SetActive(false);
+    return panel;
+  }
+  static Transform* CardOf(GameObject* panel) { return panel->transform()->Find("Card"); }
+
+  GameController& controller() { return *controller_; }
+
+ private:
+  Scene& scene_;
+  GameController* controller_;
+};
+
+std::shared_ptr<const Sprite> SolidIcon(const std::string& name, Color color) {
+  auto icon = std::make_shared<Sprite>();
+  icon->name = name;
+  icon->color = color;
+  return icon;
+}
+
+// The countdown, the objective text and the pause button; returns the pause button.
+Button* BuildHud(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& dialogues) {
+  GameObject* timer = ui.Rect("Timer", canvas, {0.5f, 1}, {0, -60}, {260, 90});
+  timer->AddComponent<Image>()->color = kCard;
+  dialogues.Timer = timer;
+  dialogues.Timer_txt = ui.Label("Timer Text", timer->transform(), kCentre, {0, 0}, {260, 90},
+                                 "00:00", 60);
+  dialogues.InstructionText = ui.Label("Instruction Text", canvas, {0.5f, 1}, {0, -160},
+                                       {1400, 70}, "", 44);
+  Button* pause = ui.PushButton("Pause", canvas, {0, 0}, kButtonColor, {180, 90});
+  pause->gameObject()->GetComponent<RectTransform>()->Set({1, 1}, {1, 1}, kCentre, {-110, -60},
+                                                          {180, 90});
+  pause->AddMethodListener(&ui.controller(), "PauseGame");
+  return pause;
+}
+
+void FillPauseMenu(UiBuilder& ui, GameObject* pause, GameObject* help, GameObject* exit,
+                   GameObject* demo) {
+  Transform* card = UiBuilder::CardOf(pause);
+  Button* resume = ui.PanelButton("Resume", card, {0, 2 * kButtonGap}, pause, false);
+  resume->AddMethodListener(&ui.controller(), "ResumeGame");
+  ui.ActionButton("Retry", card, {0, kButtonGap}, "RetryLevel");
+  ui.PanelButton("Help", card, {0, 0}, help, true);
+  ui.PanelButton("Main Menu", card, {0, -kButtonGap}, exit, true);
+  ui.PanelButton("Test Buttons", card, {0, -2 * kButtonGap}, demo, true);
+}
+
+// Test buttons that drive the level's flow before the player's forms can.
+GameObject* BuildDemoPanel(UiBuilder& ui, Transform* canvas) {
+  GameObject* panel = ui.Panel("Test Buttons", canvas, "Test buttons", {640, 820});
+  Transform* card = UiBuilder::CardOf(panel);
+  auto* demo = panel->AddComponent<OrvDemo>();
+  const struct {
+    const char* label;
+    Name method;
+    MessageArg arg;
+  } actions[] = {{"Complete Task", "TaskComplete", {}},
+                 {"Lose", "GameLoose", MessageArg{0}},
+                 {"Pause Timer", "PauseTimer", {}},
+                 {"Resume Timer", "ResumeTimer", {}}};
+  float y = 2 * kButtonGap;
+  for (const auto& action : actions) {
+    ui.PushButton(action.label, card, {0, y}, kDemoButtonColor)
+        ->AddMethodListener(demo, action.method, action.arg);
+    y -= kButtonGap;
+  }
+  ui.PanelButton("Back", card, {0, y}, panel, false);
+  return panel;
+}
+
+void BuildOutcomePanels(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {
+  GameObject* complete = ui.Panel("Level Complete", canvas, "Level Complete!", {700, 680});
+  Transform* card = UiBuilder::CardOf(complete);
+  ui.Label("Reward Label", card, kCentre, {-80, 160}, {300, 60}, "Reward coins:", 40);
+  d.coinsCollected = ui.Label("Coins Collected", card, kCentre, {140, 160}, {140, 60}, "0", 40);
+  ui.ActionButton("Next Level", card, {0, 40}, "NextLevel");
+  ui.ActionButton("Retry", card, {0, 40 - kButtonGap}, "RetryLevel");
+  ui.ActionButton("Main Menu", card, {0, 40 - 2 * kButtonGap}, "MainMenu");
+  d.LevelComplete = complete;
+
+  GameObject* final = ui.Panel("Final Complete", canvas, "All Levels Complete!", {760, 560});
+  card = UiBuilder::CardOf(final);
+  ui.Label("Message", card, kCentre, {0, 100}, {680, 60}, "You have finished every level.", 40);
+  ui.ActionButton("Retry", card, {0, -20}, "RetryLevel");
+  ui.ActionButton("Main Menu", card, {0, -20 - kButtonGap}, "MainMenu");
+  d.FinalComplete = final;
+
+  GameObject* failed = ui.Panel("Level Failed", canvas, "Level Failed", {700, 680});
+  card = UiBuilder::CardOf(failed);
+  GameObject* reason = ui.Rect("Reason", card, kCentre, {0, 140}, {640, 120});
+  d.ReasonObject = reason;
+  d.GameOverLogo = ui.Rect("Reason Icon", reason->transform(), {0, 0.5f}, {60, 0}, {90, 90})
+                       ->AddComponent<Image>();
+  d.GameOverText = ui.Label("Reason Text", reason->transform(), kCentre, {50, 0}, {520, 90}, "", 44);
+  reason->SetActive(false);
+  ui.ActionButton("Retry", card, {0, 0}, "RetryLevel");
+  ui.ActionButton("Main Menu", card, {0, -kButtonGap}, "MainMenu");
+  d.LevelFailed = failed;
+
+  // The failed panel names what ended the level: the clock, or the robot's health.
+  Ref<GameController> controller(&ui.controller());
+  failed->AddComponent<PanelShownEvent>()->onShown.AddListener([controller] {
+    if (!controller) return;
+    const bool timeUp = controller->isTimerEnabled() && controller->LevelTime() <= 0;
+    controller->SetGameOverReason(timeUp ? kReasonTimeUp : kReasonDestroyed);
+  });
+}
+
+void BuildHelpAndExit(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {
+  GameObject* help = ui.Panel("Help Screen", canvas, "How to play", {1100, 640});
+  Transform* card = UiBuilder::CardOf(help);
+  ui.Label("Help Text", card, kCentre, {0, 60}, {1000, 300},
+           "Reach each green marker in turn; the text at the top says where to go next.\n"
+           "On a timed level, reach the last marker before the clock runs out.\n"
+           "Pause to retry, leave the level, or use the test buttons.",
+           36)
+      ->alignment = Text::Anchor::MiddleLeft;
+  ui.PanelButton("Close", card, {0, -200}, help, false);
+  d.HelpScreen = help;
+
+  GameObject* exit = ui.Panel("Game Exit", canvas, "Leave this level?", {700, 480});
+  card = UiBuilder::CardOf(exit);
+  ui.ActionButton("Yes", card, {0, 20}, "MainMenu");
+  ui.PanelButton("No", card, {0, 20 - kButtonGap}, exit, false);
+  d.GameExit = exit;
+}
+
+}  // namespace
+
+void BuildGamePlayUi(Scene& scene, GameController& controller) {
+  UiBuilder ui(scene, controller);
+  GameObject* canvasObject = scene.CreateGameObject("GamePlay Canvas");
+  canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<Canvas>();
+  Transform* canvas = canvasObject->transform();
+  GameController::Game_Dialogues& d = controller.Game_Elements;
+
+  // Later objects draw above earlier ones: the HUD first, then the panels that cover it.
+  Button* pauseButton = BuildHud(ui, canvas, d);
+  GameObject* pause = ui.Panel("Pause Menu", canvas, "Paused", {640, 820});
+  Ref<GameObject> pauseRef(pause);
+  pauseButton->onClick.AddListener([pauseRef] {
+    if (pauseRef) pauseRef->SetActive(true);
+  });
+  d.PauseMenu = pause;
+  BuildHelpAndExit(ui, canvas, d);
+  FillPauseMenu(ui, pause, d.HelpScreen.get(), d.GameExit.get(), BuildDemoPanel(ui, canvas));
+  BuildOutcomePanels(ui, canvas, d);
+
+  GameObject* loading = ui.FullScreen("Loading Screen", canvas, Color(0.05f, 0.05f, 0.08f, 1));
+  ui.Label("Loading Text", loading->transform(), kCentre, {0, 0}, {800, 120}, "Loading...", 72);
+  loading->SetActive(false);
+  d.LoadingScreen = loading;
+
+  controller.States = {
+      {SolidIcon("Clock", Color(0.95f, 0.3f, 0.2f, 1)), "Time is up!"},
+      {SolidIcon("Broken Robot", Color(0.6f, 0.6f, 0.65f, 1)), "Your robot was destroyed!"},
+  };
+
+  GameObject* fader = ui.FullScreen("Screen Fader", canvas, Color::black());
+  fader->GetComponent<Image>()->raycastTarget = false;
+  fader->AddComponent<ScreenFader>()->_image = fader->GetComponent<Image>();
+}
+
+}  // namespace iron

@@ -1,0 +1,269 @@
+// The gameplay scene as built for play: its six levels, the countdown's once-a-second tick,
+// finish points reached by the player, the panels' buttons and the test buttons, through a
+// level's start, win, loss by time-out, retry and the move to the next level.
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "core/Helper.h"
+#include "core/SaveData.h"
+#include "core/SaveLoad.h"
+#include "level/GameController.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "scenes/gameplay/GamePlayLevels.h"
+#include "scenes/gameplay/GamePlayScene.h"
+#include "support/EngineFixture.h"
+
+namespace iron {
+namespace {
+
+class GamePlaySceneTest : public testing::EngineTest {
+ protected:
+  GamePlaySceneTest() {
+    GameManager::ResetForTests();
+    engine().Scenes().Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
+    engine().Scenes().Register("MainMenu", 1, [](Scene& s) { s.CreateGameObject("Menu"); });
+  }
+  ~GamePlaySceneTest() override { GameManager::ResetForTests(); }
+
+  void Play(int level, int highestUnlocked = 1) {
+    GameManager& session = GameManager::Instance();
+    session.StartSession();
+    SaveData::Instance->Level = highestUnlocked;
+    SaveLoad::SaveProgress();
+    session.CurrentLevel = level;
+    engine().Scenes().LoadNow(kGamePlaySceneName);
+    Step();
+  }
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
+
+  static GameController& controller() {
+    return *GameObject::FindWithTag(GameController::kTag)->GetComponent<GameController>();
+  }
+  static GameManager& session() { return GameManager::Instance(); }
+
+  // An object of the screen by name, shown or hidden.
+  static GameObject* Ui(std::string_view name) {
+    return Helper::FindChild(GameObject::Find("GamePlay Canvas"), name);
+  }
+  static bool Shown(std::string_view name) {
+    GameObject* object = Ui(name);
+    return object != nullptr && object->ActiveInHierarchy();
+  }
+  static std::string TextOf(std::string_view name) { return Ui(name)->GetComponent<Text>()->text; }
+  // Clicks a button of a panel, as a player can only when it is on screen.
+  static void Press(std::string_view panel, std::string_view label) {
+    GameObject* button = Helper::FindChild(Ui(panel), std::string(label) + " Button");
+    ASSERT_NE(button, nullptr) << label;
+    ASSERT_TRUE(button->ActiveInHierarchy()) << label << " is not on screen";
+    button->GetComponent<Button>()->Press();
+  }
+
+  // A body tagged "Player" that the test moves about.
+  GameObject* SpawnPlayer(Vector3 at, std::string_view tag = "Player") {
+    GameObject* player = scene().CreateGameObject("Test Player");
+    player->SetTag(tag);
+    player->transform()->SetPosition(at);
+    player->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    player->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
+    return player;
+  }
+  void MoveTo(GameObject* player, Vector3 at) {
+    player->transform()->SetPosition(at + Vector3(0, 1, 0));
+    Step(3);
+  }
+
+  static Vector3 Goal(int level, int objective) {
+    return GamePlayLevelPlans()[static_cast<std::size_t>(level - 1)]
+        .goals[static_cast<std::size_t>(objective - 1)]
+        .position;
+  }
+
+  static std::size_t SoundStarts(const std::string& clip) {
+    const auto& started = AudioMixer::Get().Headless()->Started();
+    return static_cast<std::size_t>(std::count(started.begin(), started.end(), clip));
+  }
+};
+
+TEST_F(GamePlaySceneTest, EachOfTheSixLevelsStartsAloneWithItsFirstObjective) {
+  const std::vector<LevelPlan>& plans = GamePlayLevelPlans();
+  ASSERT_EQ(plans.size(), 6u);
+  int timed = 0;
+  for (int level = 1; level <= 6; ++level) {
+    Play(level);
+    const LevelPlan& plan = plans[static_cast<std::size_t>(level - 1)];
+    const bool isTimed = plan.minutes * 60 + plan.seconds > 0;
+    timed += isTimed ? 1 : 0;
+    EXPECT_EQ(controller().PlayableLevels, 6);
+    EXPECT_EQ(session().Objectives, static_cast<int>(plan.goals.size())) << "level " << level;
+    for (int other = 1; other <= 6; ++other) {
+      EXPECT_EQ(GameObject::Find("Level " + std::to_string(other)) != nullptr, other == level)
+          << "level " << other << " while playing " << level;
+    }
+    EXPECT_EQ(Shown("Timer"), isTimed) << "level " << level;
+    EXPECT_EQ(TextOf("Instruction Text"), plan.goals.front().instruction);
+    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{}) << "level " << level;
+  }
+  EXPECT_GE(timed, 2);
+}
+
+TEST_F(GamePlaySceneTest, TheCountdownTicksOncePerSecondOfGameTimeOnly) {
+  Play(3);  // 1:30
+  StepSeconds(1.0f);
+  EXPECT_FLOAT_EQ(controller().LevelTime(), 89);
+  EXPECT_EQ(TextOf("Timer Text"), "01:29");
+  Press("GamePlay Canvas", "Pause");
+  EXPECT_TRUE(Shown("Pause Menu"));
+  StepSeconds(5.0f);
+  EXPECT_FLOAT_EQ(controller().LevelTime(), 89);
+  Press("Pause Menu", "Resume");
+  EXPECT_FALSE(Shown("Pause Menu"));
+  StepSeconds(2.0f);
+  EXPECT_FLOAT_EQ(controller().LevelTime(), 87);
+}
+
+TEST_F(GamePlaySceneTest, RunningOutOfTimeFailsTheLevelAndRetryStartsItAgain) {
+  Play(3, 3);
+  StepSeconds(75.5f);
+  EXPECT_TRUE(GameObject::Find("CountDown") != nullptr);
+  StepSeconds(15.0f);
+  EXPECT_EQ(session().GameStatus, "Loose");
+  EXPECT_EQ(SoundStarts("Level Failed"), 1u);
+  StepSeconds(controller().GameLooseDelay + 0.1f);
+  ASSERT_TRUE(Shown("Level Failed"));
+  EXPECT_EQ(TextOf("Reason Text"), "Time is up!");
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+
+  Ref<GameController> before(&controller());
+  Press("Level Failed", "Retry");
+  EXPECT_TRUE(Shown("Loading Screen"));
+  Step(2);
+  EXPECT_FALSE(before);
+  EXPECT_EQ(controller().currentLevel(), 3);
+  EXPECT_FLOAT_EQ(controller().LevelTime(), 90);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_EQ(session().GameStatus, std::nullopt);
+  EXPECT_EQ(SaveData::Instance->Level, 3);
+}
+
+TEST_F(GamePlaySceneTest, ThePlayerReachingEachFinishPointWinsAndNextLevelMovesOn) {
+  Play(2, 2);
+  GameObject* player = SpawnPlayer({0, 1, 0});
+  Step(3);
+  EXPECT_EQ(session().Objectives, 2);
+
+  MoveTo(player, Goal(2, 2));  // not yet the current objective: its finish point is hidden
+  EXPECT_EQ(session().Objectives, 2);
+  MoveTo(player, Goal(2, 1));
+  EXPECT_EQ(session().Objectives, 1);
+  EXPECT_EQ(TextOf("Instruction Text"), GamePlayLevelPlans()[1].goals[1].instruction);
+  MoveTo(player, {0, 0, 0});
+  MoveTo(player, Goal(2, 1));  // back through a finished point: nothing more
+  EXPECT_EQ(session().Objectives, 1);
+  MoveTo(player, Goal(2, 2));
+  EXPECT_EQ(session().Objectives, 0);
+  EXPECT_EQ(SoundStarts("Level Complete"), 1u);
+
+  StepSeconds(controller().GameWinDelay + 0.1f);
+  ASSERT_TRUE(Shown("Level Complete"));
+  EXPECT_EQ(SaveData::Instance->Level, 3);
+  SaveData::Instance = std::make_unique<SaveData>();
+  SaveLoad::LoadProgress();
+  EXPECT_EQ(SaveData::Instance->Level, 3);
+
+  Press("Level Complete", "Next Level");
+  Step(2);
+  EXPECT_EQ(session().CurrentLevel, 3);
+  EXPECT_EQ(controller().currentLevel(), 3);
+  EXPECT_TRUE(GameObject::Find("Level 3") != nullptr);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(GamePlaySceneTest, OnlyThePlayerCompletesAnObjective) {
+  Play(1);
+  GameObject* other = SpawnPlayer({0, 1, 0}, "Enemy");
+  MoveTo(other, Goal(1, 1));
+  EXPECT_EQ(session().Objectives, 1);
+}
+
+TEST_F(GamePlaySceneTest, TheTestButtonsPlayTheFlowFromThePauseMenu) {
+  Play(3);
+  Press("GamePlay Canvas", "Pause");
+  Press("Pause Menu", "Test Buttons");
+  ASSERT_TRUE(Shown("Test Buttons"));
+  Press("Test Buttons", "Pause Timer");
+  EXPECT_TRUE(controller().TimerPaused());
+  Press("Test Buttons", "Resume Timer");
+  EXPECT_FALSE(controller().TimerPaused());
+  Press("Test Buttons", "Complete Task");
+  EXPECT_EQ(session().Objectives, 2);
+  EXPECT_EQ(TextOf("Instruction Text"), GamePlayLevelPlans()[2].goals[1].instruction);
+  Press("Test Buttons", "Lose");
+  EXPECT_EQ(session().GameStatus, "Loose");
+  Press("Test Buttons", "Back");
+  Press("Pause Menu", "Resume");
+  StepSeconds(controller().GameLooseDelay + 0.1f);
+  EXPECT_TRUE(Shown("Level Failed"));
+  EXPECT_EQ(TextOf("Reason Text"), "Your robot was destroyed!");
+}
+
+TEST_F(GamePlaySceneTest, TheLastLevelEndsOnTheFinalPanel) {
+  Play(6, 6);
+  for (int i = 0; i < 3; ++i) session().TaskComplete();
+  StepSeconds(controller().GameWinDelay + 0.1f);
+  EXPECT_TRUE(Shown("Final Complete"));
+  EXPECT_FALSE(Shown("Level Complete"));
+  EXPECT_EQ(Helper::FindChild(Ui("Final Complete"), "Next Level Button"), nullptr);
+  EXPECT_EQ(SaveData::Instance->Level, 7);
+  Press("Final Complete", "Main Menu");
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().Name(), "MainMenu");
+}
+
+TEST_F(GamePlaySceneTest, LeavingThroughThePauseMenuAsksFirst) {
+  Play(1);
+  Press("GamePlay Canvas", "Pause");
+  Press("Pause Menu", "Help");
+  EXPECT_TRUE(Shown("Help Screen"));
+  Press("Help Screen", "Close");
+  EXPECT_FALSE(Shown("Help Screen"));
+  Press("Pause Menu", "Main Menu");
+  ASSERT_TRUE(Shown("Game Exit"));
+  Press("Game Exit", "No");
+  EXPECT_FALSE(Shown("Game Exit"));
+  EXPECT_EQ(SceneManager::GetActiveScene().Name(), kGamePlaySceneName);
+  Press("Pause Menu", "Main Menu");
+  Press("Game Exit", "Yes");
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().Name(), "MainMenu");
+}
+
+TEST_F(GamePlaySceneTest, MusicPlaysUntilTheLevelEndsAndTheClockBeatsInTheLastSeconds) {
+  Play(6);  // 1:00
+  Step();
+  const auto sounding = [](const std::string& clip) {
+    for (const AudioVoice& v : AudioMixer::Get().Headless()->Current()) {
+      if (v.clip && v.clip->name() == clip) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(sounding("Gameplay Melody"));
+  EXPECT_FALSE(sounding("Countdown Beat"));
+  StepSeconds(46.0f);
+  EXPECT_TRUE(sounding("Countdown Beat"));
+  for (int i = 0; i < 3; ++i) session().TaskComplete();
+  Step();
+  EXPECT_FALSE(sounding("Gameplay Melody"));
+  EXPECT_FALSE(sounding("Countdown Beat"));
+  EXPECT_TRUE(sounding("Level Complete"));
+}
+
+}  // namespace
+}  // namespace iron
