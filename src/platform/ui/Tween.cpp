@@ -46,10 +46,10 @@ bool UsableNumbers(float to, float duration) {
   return false;
 }
 
-Tween StartOn(const Object* target, TweenSystem::Spec spec) {
+Tween StartOn(const Object* target, TweenSystem::Setup setup) {
   Scene* scene = SceneOf(target);
   if (scene == nullptr) return {};
-  return scene->GetSystem<TweenSystem>().Start(std::move(spec));
+  return scene->GetSystem<TweenSystem>().Start(std::move(setup));
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ int Tween::KillAll(const Object* target) {
   TweenSystem* system = TweenSystem::OfActiveScene();
   if (system == nullptr || target == nullptr) return 0;
   const ObjectHandle handle = target->Handle();
-  return system->KillWhere([&](const TweenSystem::Entry& e) { return e.spec.target == handle; });
+  return system->KillWhere([&](const TweenSystem::Entry& e) { return e.setup.target == handle; });
 }
 
 Tween& Tween::SetEase(Ease ease) {
@@ -111,9 +111,9 @@ void Tween::Kill(bool complete) {
     e->done = true;
     return;
   }
-  e->elapsed = e->spec.duration;
-  const float to = e->spec.to;
-  const Tween::Setter apply = e->spec.apply;
+  e->elapsed = e->setup.duration;
+  const float to = e->setup.to;
+  const Tween::Setter apply = e->setup.apply;
   for (std::size_t i = 0; i < system->entries_.size(); ++i) {
     if (system->entries_[i].id != id_) continue;
     if (system->TargetAlive(system->entries_[i])) {
@@ -134,7 +134,7 @@ float Tween::Progress() const {
   TweenSystem* system = TweenSystem::OfActiveScene();
   const TweenSystem::Entry* e = system != nullptr ? system->Find(id_) : nullptr;
   if (e == nullptr) return 0;
-  return e->spec.duration > 0 ? Mathf::Clamp01(static_cast<float>(e->elapsed / e->spec.duration)) : 0.0f;
+  return e->setup.duration > 0 ? Mathf::Clamp01(static_cast<float>(e->elapsed / e->setup.duration)) : 0.0f;
 }
 
 }  // namespace iron

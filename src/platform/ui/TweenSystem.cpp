@@ -23,15 +23,15 @@ TweenSystem* TweenSystem::OfActiveScene() {
   return Engine::Current().ActiveScene().FindSystem<TweenSystem>();
 }
 
-Tween TweenSystem::Start(Spec spec) {
-  if (spec.target.IsNull() == false && spec.property != kNoProperty) {
+Tween TweenSystem::Start(Setup setup) {
+  if (setup.target.IsNull() == false && setup.property != kNoProperty) {
     KillWhere([&](const Entry& e) {
-      return e.spec.target == spec.target && e.spec.property == spec.property;
+      return e.setup.target == setup.target && e.setup.property == setup.property;
     });
   }
   Entry entry;
   entry.id = nextTweenId++;
-  entry.spec = std::move(spec);
+  entry.setup = std::move(setup);
   entry.createdFrame = Time::FrameCount();
   entries_.push_back(std::move(entry));
   return Tween(entries_.back().id);
@@ -51,7 +51,7 @@ TweenSystem::Entry* TweenSystem::Find(std::uint64_t id) {
 }
 
 bool TweenSystem::TargetAlive(const Entry& entry) const {
-  return entry.spec.target.IsNull() || ObjectRegistry::Get().Resolve(entry.spec.target) != nullptr;
+  return entry.setup.target.IsNull() || ObjectRegistry::Get().Resolve(entry.setup.target) != nullptr;
 }
 
 int TweenSystem::KillWhere(const std::function<bool(const Entry&)>& match) {
@@ -66,7 +66,7 @@ int TweenSystem::KillWhere(const std::function<bool(const Entry&)>& match) {
 
 bool TweenSystem::Guarded(const Entry& entry, std::string_view what,
                           const std::function<void()>& call) {
-  Object* target = entry.spec.target.IsNull() ? nullptr : ObjectRegistry::Get().Resolve(entry.spec.target);
+  Object* target = entry.setup.target.IsNull() ? nullptr : ObjectRegistry::Get().Resolve(entry.setup.target);
   if (auto* component = dynamic_cast<Component*>(target)) {
     bool ok = true;
     GuardCallin(*component, what, [&] {
@@ -107,10 +107,10 @@ void TweenSystem::Advance(std::size_t index) {
   e.elapsed += e.unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime();
   // Frame steps are floats: fifty steps of 0.02 s make a full second, though their sum is a
   // rounding error short of it.
-  const bool ended = e.elapsed + Time::kDueSlack >= e.spec.duration;
-  const float t = ended ? 1.0f : static_cast<float>(e.elapsed / e.spec.duration);
-  const float value = e.spec.from + (e.spec.to - e.spec.from) * EaseValue(e.ease, t);
-  const Tween::Setter apply = e.spec.apply;
+  const bool ended = e.elapsed + Time::kDueSlack >= e.setup.duration;
+  const float t = ended ? 1.0f : static_cast<float>(e.elapsed / e.setup.duration);
+  const float value = e.setup.from + (e.setup.to - e.setup.from) * EaseValue(e.ease, t);
+  const Tween::Setter apply = e.setup.apply;
   if (!Guarded(e, "a tween", [&] { apply(value); })) {
     entries_[index].done = true;
     return;

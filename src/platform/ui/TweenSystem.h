@@ -20,7 +20,7 @@ class TweenSystem final : public FrameSystem {
   // The property a tween drives, so that a second tween on it replaces the first.
   enum Property : std::uint64_t { kNoProperty = 0, kFillAmount = 1, kAlpha = 2 };
 
-  struct Spec {
+  struct Setup {
     ObjectHandle target;  // null: lives until it ends or is killed
     std::uint64_t property = kNoProperty;
     float from = 0, to = 0, duration = 0;
@@ -32,7 +32,7 @@ class TweenSystem final : public FrameSystem {
   int Order() const override { return 20; }
   void AnimationStep() override;
 
-  Tween Start(Spec spec);
+  Tween Start(Setup setup);
   std::size_t ActiveCount() const;
 
   // The system of the active scene, or null when it has none yet.
@@ -43,7 +43,7 @@ class TweenSystem final : public FrameSystem {
 
   struct Entry {
     std::uint64_t id = 0;
-    Spec spec;
+    Setup setup;
     double elapsed = 0;
     Ease ease = Ease::OutQuad;
     bool unscaled = false;
