@@ -1,0 +1,35 @@
+// The game's sounds, synthesised at start from fixed tones and a seed, so every run (and every
+// machine) hears the same thing and the repository holds no sound files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+
+namespace iron {
+
+struct SoundKit {
+  std::shared_ptr<AudioClip> explosion;
+  std::shared_ptr<AudioClip> shot;
+  std::shared_ptr<AudioClip> laserHum;        // loops seamlessly
+  std::shared_ptr<AudioClip> pickupChime;
+  std::shared_ptr<AudioClip> transformSweep;
+  std::shared_ptr<AudioClip> footstep;
+  std::shared_ptr<AudioClip> jump;
+  std::shared_ptr<AudioClip> countdownBeep;
+  std::shared_ptr<AudioClip> winStinger;
+  std::shared_ptr<AudioClip> failStinger;
+  std::shared_ptr<AudioClip> musicLoop;       // loops seamlessly, 8 s
+  std::shared_ptr<AudioClip> click;
+  std::shared_ptr<AudioClip> rolling;         // loops seamlessly
+  std::shared_ptr<AudioClip> engine;          // loops seamlessly
+
+  static constexpr std::uint32_t kSeed = 20240611u;
+
+  // The run's sounds, made on first use.
+  static const SoundKit& Get();
+  static SoundKit Make(std::uint32_t seed);
+};
+
+}  // namespace iron
