@@ -69,7 +69,7 @@ class Collider : public Behaviour {
     std::uint32_t generation = 0;
     Link() = default;
     Link(const Link&) {}
-    Link& operator=(const Link&) { return *this; }
+    Link& operator=(const Link&) = default;
   } link_;
 
   bool isTrigger_ = false;

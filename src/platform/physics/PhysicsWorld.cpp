@@ -69,6 +69,7 @@ struct PhysicsWorld::Body {
   Ref<Transform> owner;      // the transform whose pose the body takes
   std::vector<Ref<Collider>> colliders;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<Vector3> scales;  // the world scale each shape was built for
   std::vector<ChildPose> poses;
   std::vector<int> followers;  // trigger bodies that follow this rigid body
   std::unique_ptr<btCompoundShape> compound;
@@ -92,6 +93,12 @@ struct PhysicsWorld::Body {
 };
 
 namespace {
+
+// Overlapping, or pushed apart by this step: Bullet stops a body at the surface before it
+// sinks in, so the step of an impact shows a push, not yet an overlap.
+bool Touching(const btManifoldPoint& point) {
+  return point.getDistance() < 0 || point.getAppliedImpulse() > 0;
+}
 
 PhysicsWorld::Body* BodyFrom(const btCollisionObject* object) {
   return object != nullptr ? static_cast<PhysicsWorld::Body*>(object->getUserPointer()) : nullptr;
@@ -182,7 +189,7 @@ btDiscreteDynamicsWorld& PhysicsWorld::DynamicsWorld() { return native_->world; 
 btRigidBody* PhysicsWorld::NativeBody(const Rigidbody& body) {
   Body* b = BodyOf(body);
   if (b == nullptr) return nullptr;
-  if (b->dirty) BuildBody(*b);
+  if (b->dirty && !BuildBody(*b)) return nullptr;
   return b->object.get();
 }
 
@@ -266,14 +273,37 @@ void MassCentre(const btCollisionShape& shape, Vector3& centre, float& weight) {
 
 }  // namespace
 
-void PhysicsWorld::BuildBody(Body& b) {
+// Shapes follow the scale their collider has now; one that can no longer be built leaves.
+void PhysicsWorld::RefreshShapes(Body& b) {
+  for (std::size_t i = 0; i < b.colliders.size();) {
+    Collider& c = *b.colliders[i];
+    const Vector3 scale = c.transform()->LossyScale();
+    if (Near(scale, b.scales[i])) {
+      ++i;
+      continue;
+    }
+    if (auto shape = c.BuildShape(scale)) {
+      b.shapes[i] = std::move(shape);
+      b.scales[i] = scale;
+      ++i;
+      continue;
+    }
+    c.link_ = {};
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    b.colliders.erase(b.colliders.begin() + at);
+    b.shapes.erase(b.shapes.begin() + at);
+    b.scales.erase(b.scales.begin() + at);
+  }
+}
+
+bool PhysicsWorld::BuildBody(Body& b) {
   if (b.dirty) {
     b.dirty = false;
     --dirtyCount_;
   }
   Transform* owner = b.owner.get();
   Rigidbody* rb = b.rigidbody.get();
-  if (owner == nullptr) return;
+  if (owner == nullptr) return false;
   btVector3 linear(0, 0, 0), angular(0, 0, 0);
   if (b.object != nullptr) {
     linear = b.object->getLinearVelocity();
@@ -283,7 +313,13 @@ void PhysicsWorld::BuildBody(Body& b) {
     angular = ToBt(rb->angularVelocity_);
   }
   ExtractBody(b);
+  if (b.object != nullptr) b.object->setCollisionShape(&native_->empty);
   b.compound.reset();
+  RefreshShapes(b);
+  if (b.colliders.empty() && (b.kind == BodyKind::Static || b.kind == BodyKind::Follower)) {
+    FreeBody(b);
+    return false;
+  }
 
   b.poses.clear();
   Vector3 weighted;
@@ -367,6 +403,7 @@ void PhysicsWorld::BuildBody(Body& b) {
     object.setAngularVelocity(btVector3(0, 0, 0));
   }
   InsertBody(b);
+  return true;
 }
 
 // Mass, drag, gravity and constraints of a rigid body, which need no rebuild.
@@ -435,6 +472,7 @@ void PhysicsWorld::Attach(Collider& collider) {
     Body& b = *BodyOf(*rb);
     b.colliders.emplace_back(&collider);
     b.shapes.push_back(std::move(shape));
+    b.scales.push_back(collider.transform()->LossyScale());
     MarkDirty(b);
     collider.link_.body = b.slot;
     collider.link_.generation = b.generation;
@@ -448,6 +486,7 @@ void PhysicsWorld::Attach(Collider& collider) {
   b.trigger = collider.IsTrigger();
   b.colliders.emplace_back(&collider);
   b.shapes.push_back(std::move(shape));
+  b.scales.push_back(collider.transform()->LossyScale());
   if (rb != nullptr) BodyOf(*rb)->followers.push_back(b.slot);
   collider.link_.body = b.slot;
   collider.link_.generation = b.generation;
@@ -469,6 +508,7 @@ void PhysicsWorld::Detach(Collider& collider) {
     if (b->colliders[i].get() != &collider) continue;
     b->colliders.erase(b->colliders.begin() + static_cast<std::ptrdiff_t>(i));
     b->shapes.erase(b->shapes.begin() + static_cast<std::ptrdiff_t>(i));
+    b->scales.erase(b->scales.begin() + static_cast<std::ptrdiff_t>(i));
     break;
   }
   MarkDirty(*b);
@@ -622,13 +662,7 @@ void PhysicsWorld::SyncBody(Body& b) {
       for (std::size_t i = 0; i < b.colliders.size(); ++i) {
         if (b.colliders[i]->transform() != owner && ChildMoved(b, i)) rebuild = true;
       }
-      if (rebuild) {
-        for (std::size_t i = 0; i < b.colliders.size(); ++i) {
-          Collider& c = *b.colliders[i];
-          if (auto shape = c.BuildShape(c.transform()->LossyScale())) b.shapes[i] = std::move(shape);
-        }
-        BuildBody(b);
-      }
+      if (rebuild) BuildBody(b);
       if (b.kind == BodyKind::Dynamic) {
         CapSpin(b);
         b.stepVelocity = FromBt(object.getLinearVelocity());
@@ -638,14 +672,7 @@ void PhysicsWorld::SyncBody(Body& b) {
     case BodyKind::Static:
       if (!owner->hasChanged) break;
       caughtUp_.emplace_back(owner);
-      if (!Near(owner->LossyScale(), b.poses[0].scale)) {
-        Collider& c = *b.colliders[0];
-        auto shape = c.BuildShape(owner->LossyScale());
-        if (shape == nullptr) {
-          FreeBody(b);
-          return;
-        }
-        b.shapes[0] = std::move(shape);
+      if (!Near(owner->LossyScale(), b.scales[0])) {
         BuildBody(b);
         break;
       }
@@ -714,9 +741,13 @@ void PhysicsWorld::GatherPairs() {
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
     const int points = manifold.getNumContacts();
+    if (points == 0) continue;
     int first = 0;
-    while (first < points && manifold.getContactPoint(first).getDistance() >= 0) ++first;
-    if (first == points) continue;
+    while (first < points && !Touching(manifold.getContactPoint(first))) ++first;
+    // A resting contact hovers around zero distance; once touching, a pair keeps touching for
+    // as long as Bullet keeps its points, so it does not flicker out and in again.
+    const bool lingering = first == points;
+    if (lingering) first = 0;
     const Body* b0 = BodyFrom(manifold.getBody0());
     const Body* b1 = BodyFrom(manifold.getBody1());
     if (b0 == nullptr || b1 == nullptr) continue;
@@ -731,6 +762,7 @@ void PhysicsWorld::GatherPairs() {
     pair.keyA = Key(pair.a.Handle());
     pair.keyB = Key(pair.b.Handle());
     pair.trigger = b0->trigger || b1->trigger;
+    if (lingering && FindPair(pair) == nullptr) continue;
     const Body* bodyA = swap ? b1 : b0;
     const Body* bodyB = swap ? b0 : b1;
     pair.velocityA = bodyA->Moving() ? bodyA->stepVelocity : FromBt(bodyA->object->getLinearVelocity());
@@ -739,7 +771,7 @@ void PhysicsWorld::GatherPairs() {
     if (!pair.trigger) {
       for (int p = first; p < points; ++p) {
         const btManifoldPoint& point = manifold.getContactPoint(p);
-        if (point.getDistance() >= 0) continue;
+        if (!lingering && !Touching(point)) continue;
         // Bullet's normal points from body 1 to body 0.
         const Vector3 normal = FromBt(point.m_normalWorldOnB);
         contacts_.push_back({FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f),

@@ -80,7 +80,9 @@ class PhysicsWorld final : public FrameSystem {
   Body& NewBody();
   void FreeBody(Body& body);
   void MarkDirty(Body& body);
-  void BuildBody(Body& body);
+  // False when the body had nothing left to build from and is gone.
+  bool BuildBody(Body& body);
+  void RefreshShapes(Body& body);
   void ApplyMotion(Body& body);
   void InsertBody(Body& body);
   void ExtractBody(Body& body);

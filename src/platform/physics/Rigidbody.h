@@ -107,7 +107,7 @@ class Rigidbody final : public Component {
     Quaternion targetRotation;
     Link() = default;
     Link(const Link&) {}
-    Link& operator=(const Link&) { return *this; }
+    Link& operator=(const Link&) = default;
   } link_;
 
   // Rejects and logs a value that is not finite; true when it may be used.
