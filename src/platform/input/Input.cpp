@@ -31,10 +31,16 @@ constexpr float kMouseAxisPerPixel = 0.1f;
 
 const std::array<Setup, 5>& AxisTable() {
   static const std::array<Setup, 5> table = {{
-      {"Horizontal", Setup::Source::Keys, {KeyCode::A, KeyCode::LeftArrow},
-       {KeyCode::D, KeyCode::RightArrow}, static_cast<int>(PadAxis::LeftX)},
-      {"Vertical", Setup::Source::Keys, {KeyCode::S, KeyCode::DownArrow},
-       {KeyCode::W, KeyCode::UpArrow}, static_cast<int>(PadAxis::LeftY)},
+      {"Horizontal",
+       Setup::Source::Keys,
+       {KeyCode::A, KeyCode::LeftArrow},
+       {KeyCode::D, KeyCode::RightArrow},
+       static_cast<int>(PadAxis::LeftX)},
+      {"Vertical",
+       Setup::Source::Keys,
+       {KeyCode::S, KeyCode::DownArrow},
+       {KeyCode::W, KeyCode::UpArrow},
+       static_cast<int>(PadAxis::LeftY)},
       {"Mouse X", Setup::Source::MouseX, {}, {}, -1, 0, 0, 0, kMouseAxisPerPixel},
       {"Mouse Y", Setup::Source::MouseY, {}, {}, -1, 0, 0, 0, kMouseAxisPerPixel},
       {"Mouse ScrollWheel", Setup::Source::Scroll, {}, {}, -1, 0, 0, 0, 1},
@@ -52,7 +58,9 @@ Input& Input::Instance() { return Engine::Current().GetSystem<Input>(); }
 
 InputQueue& Input::Queue() { return Instance().queue_; }
 
-void Input::SetSource(std::shared_ptr<InputSource> source) { Instance().source_ = std::move(source); }
+void Input::SetSource(std::shared_ptr<InputSource> source) {
+  Instance().source_ = std::move(source);
+}
 
 // ---- the frame ----
 
@@ -146,8 +154,8 @@ void Input::Apply(const InputEvent& e) {
       mousePosition_ = e.position;
       down ? Press(key) : Release(key);
       if (e.button == 0) {
-        pointerEvents_.push_back(
-            {down ? PointerInput::Kind::Down : PointerInput::Kind::Up, kMousePointerId, e.position});
+        pointerEvents_.push_back({down ? PointerInput::Kind::Down : PointerInput::Kind::Up,
+                                  kMousePointerId, e.position});
       }
       return;
     }
@@ -187,7 +195,8 @@ void Input::Apply(const InputEvent& e) {
 void Input::UpdateTriggerButton(PadAxis axis) {
   constexpr float kPulled = 0.5f;
   if (axis != PadAxis::LeftTrigger && axis != PadAxis::RightTrigger) return;
-  const KeyCode key = KeyOf(axis == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger);
+  const KeyCode key =
+      KeyOf(axis == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger);
   pad_[static_cast<std::size_t>(axis)] > kPulled ? Press(key) : Release(key);
 }
 

@@ -59,9 +59,15 @@ struct InputEvent {
     e.scroll = delta;
     return e;
   }
-  static InputEvent TouchDown(int finger, Vector2 position) { return Touch(Type::TouchDown, finger, position); }
-  static InputEvent TouchMove(int finger, Vector2 position) { return Touch(Type::TouchMove, finger, position); }
-  static InputEvent TouchUp(int finger, Vector2 position) { return Touch(Type::TouchUp, finger, position); }
+  static InputEvent TouchDown(int finger, Vector2 position) {
+    return Touch(Type::TouchDown, finger, position);
+  }
+  static InputEvent TouchMove(int finger, Vector2 position) {
+    return Touch(Type::TouchMove, finger, position);
+  }
+  static InputEvent TouchUp(int finger, Vector2 position) {
+    return Touch(Type::TouchUp, finger, position);
+  }
   static InputEvent TouchCancel(int finger) { return Touch(Type::TouchCancel, finger, {}); }
   static InputEvent Pad(PadAxis axis, float value) {
     InputEvent e;

@@ -23,7 +23,9 @@ class InputQueue : public InputSource {
   void Push(const InputEvent& event) { pending_.push_back({0, event}); }
   // Delivered at the start of frame `frame` (Time::FrameCount() during that frame), or of the
   // next frame when that one has already begun.
-  void PushAtFrame(std::uint64_t frame, const InputEvent& event) { pending_.push_back({frame, event}); }
+  void PushAtFrame(std::uint64_t frame, const InputEvent& event) {
+    pending_.push_back({frame, event});
+  }
   std::size_t PendingCount() const { return pending_.size(); }
   void Clear() { pending_.clear(); }
 

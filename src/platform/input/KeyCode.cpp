@@ -6,6 +6,7 @@ namespace iron {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
@@ -22,6 +23,7 @@ constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
     "JoystickButton8", "JoystickButton9", "JoystickButton10", "JoystickButton11",
     "JoystickButton12", "JoystickButton13", "JoystickButton14", "JoystickButton15",
 };
+// clang-format on
 
 }  // namespace
 

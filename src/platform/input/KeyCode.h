@@ -7,6 +7,7 @@
 
 namespace iron {
 
+// clang-format off
 enum class KeyCode : int {
   None = 0,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -33,6 +34,7 @@ enum class PadButton : int {
   // The triggers, pressed while pulled past half way.
   LeftTrigger, RightTrigger
 };
+// clang-format on
 
 enum class PadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 

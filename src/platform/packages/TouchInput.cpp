@@ -98,8 +98,12 @@ void TouchInput::RegisterButton(std::string_view name) {
   if (self.FindButton(name, false) == nullptr) self.buttons_.push_back({std::string(name), {}});
 }
 
-bool TouchInput::HasAxis(std::string_view name) { return Instance().FindAxis(name, false) != nullptr; }
-bool TouchInput::HasButton(std::string_view name) { return Instance().FindButton(name, false) != nullptr; }
+bool TouchInput::HasAxis(std::string_view name) {
+  return Instance().FindAxis(name, false) != nullptr;
+}
+bool TouchInput::HasButton(std::string_view name) {
+  return Instance().FindButton(name, false) != nullptr;
+}
 
 // ---- fed by the controls ----
 
@@ -118,7 +122,8 @@ void TouchInput::Up(Press& press) {
 
 void TouchInput::SetAxis(std::string_view name, float value) {
   if (!std::isfinite(value)) {
-    Debug::LogError("Touch input axis \"" + std::string(name) + "\": a value that is not a finite number was refused");
+    Debug::LogError("Touch input axis \"" + std::string(name) +
+                    "\": a value that is not a finite number was refused");
     return;
   }
   RegisterAxis(name);
@@ -202,10 +207,12 @@ float TouchInput::DesktopAxis(std::string_view name) const {
   if (name == "Vertical" || name == "Joystick Move Y") return Input::GetAxis("Vertical");
   const bool looking = Input::GetMouseButton(1);
   if (name == "Mouse X") {
-    return (looking ? Input::GetAxis("Mouse X") : 0.0f) + Input::GetPadAxis(PadAxis::RightX) * kStickLook;
+    return (looking ? Input::GetAxis("Mouse X") : 0.0f) +
+           Input::GetPadAxis(PadAxis::RightX) * kStickLook;
   }
   if (name == "Mouse Y") {
-    return (looking ? Input::GetAxis("Mouse Y") : 0.0f) + Input::GetPadAxis(PadAxis::RightY) * kStickLook;
+    return (looking ? Input::GetAxis("Mouse Y") : 0.0f) +
+           Input::GetPadAxis(PadAxis::RightY) * kStickLook;
   }
   return 0;
 }

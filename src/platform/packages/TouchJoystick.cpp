@@ -45,7 +45,8 @@ void TouchJoystick::MoveTo(Vector2 screenPoint) {
   const RectTransform* rect = GetComponent<RectTransform>();
   if (rect == nullptr || movementRange <= 0) return;
   const float rangePixels = movementRange * rect->ScaleFactor();
-  const Vector2 offset = Vector2::ClampMagnitude(screenPoint - rect->ScreenRect().Center(), rangePixels);
+  const Vector2 offset =
+      Vector2::ClampMagnitude(screenPoint - rect->ScreenRect().Center(), rangePixels);
   Apply(offset / rangePixels);
 }
 

@@ -17,7 +17,8 @@ float Canvas::ScaleFactor() const {
   const float byWidth = static_cast<float>(Screen::width()) / refW;
   const float byHeight = static_cast<float>(Screen::height()) / refH;
   if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
-  const float m = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
+  const float m =
+      std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
   return std::exp2(std::log2(byWidth) * (1 - m) + std::log2(byHeight) * m);
 }
 

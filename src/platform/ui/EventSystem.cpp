@@ -17,7 +17,8 @@ namespace {
 // with a live component implementing it.
 template <class I>
 GameObject* HandlerObject(GameObject* from) {
-  for (Transform* t = from != nullptr ? from->transform() : nullptr; t != nullptr; t = t->Parent()) {
+  for (Transform* t = from != nullptr ? from->transform() : nullptr; t != nullptr;
+       t = t->Parent()) {
     GameObject* go = t->gameObject();
     for (const auto& c : go->Components()) {
       if (c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr) return go;
@@ -92,8 +93,9 @@ std::vector<Canvas*> EventSystem::DrawnCanvases() {
     Canvas* c = ref.get();
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   return out;
 }
 
@@ -187,7 +189,8 @@ void EventSystem::Down(const PointerInput& input) {
   state.drag = HandlerObject<IDragHandler>(hit);
   pointers_.push_back(state);
   PointerEventData data = DataFor(state);
-  Execute<IPointerDownHandler>(down, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  Execute<IPointerDownHandler>(down, "OnPointerDown",
+                               [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
 void EventSystem::Move(const PointerInput& input) {
@@ -203,7 +206,8 @@ void EventSystem::Move(const PointerInput& input) {
     if ((input.position - s->pressPosition).Magnitude() < dragThreshold) return;
     s->dragging = true;
     PointerEventData data = DataFor(*s);
-    Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+    Execute<IBeginDragHandler>(drag, "OnBeginDrag",
+                               [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     s = Find(input.pointerId);
     if (s == nullptr) return;
   }
@@ -227,14 +231,17 @@ void EventSystem::Release(const PointerInput& input, bool cancelled) {
     state.hit = hitNow;
   }
   PointerEventData data = DataFor(state);
-  Execute<IPointerUpHandler>(state.press.get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  Execute<IPointerUpHandler>(state.press.get(), "OnPointerUp",
+                             [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   GameObject* press = state.press.get();
   if (!cancelled && !state.dragging && press != nullptr &&
       HandlerObject<IPointerClickHandler>(hitNow) == press) {
-    Execute<IPointerClickHandler>(press, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    Execute<IPointerClickHandler>(press, "OnPointerClick",
+                                  [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   }
   if (state.dragging) {
-    Execute<IEndDragHandler>(state.drag.get(), "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    Execute<IEndDragHandler>(state.drag.get(), "OnEndDrag",
+                             [&](IEndDragHandler& h) { h.OnEndDrag(data); });
   }
 }
 

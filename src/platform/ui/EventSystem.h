@@ -57,9 +57,9 @@ class EventSystem final : public FrameSystem {
     Vector2 position;
     Vector2 pressPosition;
     Vector2 delta;
-    Ref<GameObject> press;   // took the down (or would take the click)
-    Ref<GameObject> drag;    // would take the drag
-    Ref<GameObject> hit;     // raycast target under the pointer
+    Ref<GameObject> press;  // took the down (or would take the click)
+    Ref<GameObject> drag;   // would take the drag
+    Ref<GameObject> hit;    // raycast target under the pointer
     bool dragging = false;
     bool overUi = false;
   };

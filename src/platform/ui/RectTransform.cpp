@@ -117,7 +117,9 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Set(min, max, pivot_, AnchoredPosition(), sizeDelta_);
 }
 
-void RectTransform::SetPivot(Vector2 v) { Set(anchorMin_, anchorMax_, v, AnchoredPosition(), sizeDelta_); }
+void RectTransform::SetPivot(Vector2 v) {
+  Set(anchorMin_, anchorMax_, v, AnchoredPosition(), sizeDelta_);
+}
 
 void RectTransform::SetSizeDelta(Vector2 v) {
   Set(anchorMin_, anchorMax_, pivot_, AnchoredPosition(), v);

@@ -32,7 +32,9 @@ class RectTransform final : public Component {
     Vector2 Max() const { return {x + width, y + height}; }
     Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Min edges inside, max edges outside, so two touching rects never both claim a point.
-    bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    bool Contains(Vector2 p) const {
+      return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
   };
 
   Vector2 AnchorMin() const { return anchorMin_; }

@@ -93,7 +93,8 @@ Tween& Tween::SetEase(Ease ease) {
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
   TweenSystem* system = TweenSystem::OfActiveScene();
-  if (auto* e = system != nullptr ? system->Find(id_) : nullptr) e->onComplete = std::move(callback);
+  if (auto* e = system != nullptr ? system->Find(id_) : nullptr)
+    e->onComplete = std::move(callback);
   return *this;
 }
 
@@ -134,7 +135,8 @@ float Tween::Progress() const {
   TweenSystem* system = TweenSystem::OfActiveScene();
   const TweenSystem::Entry* e = system != nullptr ? system->Find(id_) : nullptr;
   if (e == nullptr) return 0;
-  return e->setup.duration > 0 ? Mathf::Clamp01(static_cast<float>(e->elapsed / e->setup.duration)) : 0.0f;
+  return e->setup.duration > 0 ? Mathf::Clamp01(static_cast<float>(e->elapsed / e->setup.duration))
+                               : 0.0f;
 }
 
 }  // namespace iron

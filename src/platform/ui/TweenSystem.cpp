@@ -51,7 +51,8 @@ TweenSystem::Entry* TweenSystem::Find(std::uint64_t id) {
 }
 
 bool TweenSystem::TargetAlive(const Entry& entry) const {
-  return entry.setup.target.IsNull() || ObjectRegistry::Get().Resolve(entry.setup.target) != nullptr;
+  return entry.setup.target.IsNull() ||
+         ObjectRegistry::Get().Resolve(entry.setup.target) != nullptr;
 }
 
 int TweenSystem::KillWhere(const std::function<bool(const Entry&)>& match) {
@@ -66,7 +67,8 @@ int TweenSystem::KillWhere(const std::function<bool(const Entry&)>& match) {
 
 bool TweenSystem::Guarded(const Entry& entry, std::string_view what,
                           const std::function<void()>& call) {
-  Object* target = entry.setup.target.IsNull() ? nullptr : ObjectRegistry::Get().Resolve(entry.setup.target);
+  Object* target =
+      entry.setup.target.IsNull() ? nullptr : ObjectRegistry::Get().Resolve(entry.setup.target);
   if (auto* component = dynamic_cast<Component*>(target)) {
     bool ok = true;
     GuardCallin(*component, what, [&] {

@@ -52,8 +52,8 @@ Image* UiBuilder::CreateImage(Transform* parent, std::string name, const UiLayou
   return image;
 }
 
-Image* UiBuilder::CreateBar(Transform* parent, std::string name, const UiLayout& layout,
-                            Color fill, Color background, float amount, Image::FillMethod method) {
+Image* UiBuilder::CreateBar(Transform* parent, std::string name, const UiLayout& layout, Color fill,
+                            Color background, float amount, Image::FillMethod method) {
   Image* back = CreatePanel(parent, std::move(name), layout, background);
   if (back == nullptr) return nullptr;
   Image* bar = CreatePanel(back->transform(), "Fill", UiLayout::Fill(), fill);

@@ -36,8 +36,8 @@ class UiBuilder {
   static Image* CreateImage(Transform* parent, std::string name, const UiLayout& layout,
                             std::string_view spritePath, Color color = Color::white());
   // A background panel with a filled image over it (named "Fill"); returns the fill.
-  static Image* CreateBar(Transform* parent, std::string name, const UiLayout& layout,
-                          Color fill, Color background, float amount = 1,
+  static Image* CreateBar(Transform* parent, std::string name, const UiLayout& layout, Color fill,
+                          Color background, float amount = 1,
                           Image::FillMethod method = Image::FillMethod::Horizontal);
   static Text* CreateText(Transform* parent, std::string name, const UiLayout& layout,
                           std::string text, int fontSize = 36,

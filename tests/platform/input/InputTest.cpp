@@ -18,7 +18,9 @@ class InputTest : public testing::EngineTest {
     bool down, held, up;
     bool operator==(const KeyState&) const = default;
   };
-  static KeyState Read(KeyCode k) { return {Input::GetKeyDown(k), Input::GetKey(k), Input::GetKeyUp(k)}; }
+  static KeyState Read(KeyCode k) {
+    return {Input::GetKeyDown(k), Input::GetKey(k), Input::GetKeyUp(k)};
+  }
 };
 
 TEST_F(InputTest, KeyIsDownThenHeldThenUpOverThreeFrames) {

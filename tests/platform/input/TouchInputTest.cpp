@@ -28,12 +28,14 @@ class TouchInputTest : public testing::EngineTest {
     bool operator==(const ButtonState&) const = default;
   };
   static ButtonState Read(std::string_view name) {
-    return {TouchInput::GetButtonDown(name), TouchInput::GetButton(name), TouchInput::GetButtonUp(name)};
+    return {TouchInput::GetButtonDown(name), TouchInput::GetButton(name),
+            TouchInput::GetButtonUp(name)};
   }
 
   TouchButton* OnScreenButton(std::string name, Vector2 at) {
-    Image* face = UiBuilder::CreatePanel(canvas->transform(), name, UiLayout::At(UiLayout::BottomLeft, at, {100, 100}),
-                                         Color::white());
+    Image* face =
+        UiBuilder::CreatePanel(canvas->transform(), name,
+                               UiLayout::At(UiLayout::BottomLeft, at, {100, 100}), Color::white());
     auto* button = face->gameObject()->AddComponent<TouchButton>();
     button->buttonName = std::move(name);
     return button;
@@ -103,10 +105,11 @@ TEST_F(TouchInputTest, HidingAPressedButtonReleasesIt) {
 }
 
 TEST_F(TouchInputTest, StickFeedsItsAxesAndCentresOnRelease) {
-  Image* base = UiBuilder::CreatePanel(canvas->transform(), "Stick", UiLayout::At(UiLayout::BottomLeft, {100, 100}, {200, 200}),
+  Image* base = UiBuilder::CreatePanel(canvas->transform(), "Stick",
+                                       UiLayout::At(UiLayout::BottomLeft, {100, 100}, {200, 200}),
                                        Color::white());
-  Image* knob = UiBuilder::CreatePanel(base->transform(), "Knob", UiLayout::At(UiLayout::Center, {0, 0}, {80, 80}),
-                                       Color::gray());
+  Image* knob = UiBuilder::CreatePanel(
+      base->transform(), "Knob", UiLayout::At(UiLayout::Center, {0, 0}, {80, 80}), Color::gray());
   knob->raycastTarget = false;
   auto* stick = base->gameObject()->AddComponent<TouchJoystick>();
   stick->knob = knob->rectTransform();
@@ -127,7 +130,8 @@ TEST_F(TouchInputTest, StickFeedsItsAxesAndCentresOnRelease) {
 }
 
 TEST_F(TouchInputTest, PadFeedsLookAxesWithTheMotionOfEachFrame) {
-  Image* area = UiBuilder::CreatePanel(canvas->transform(), "Look", UiLayout::Between({0.5f, 0}, {1, 1}), Color::clear());
+  Image* area = UiBuilder::CreatePanel(canvas->transform(), "Look",
+                                       UiLayout::Between({0.5f, 0}, {1, 1}), Color::clear());
   area->gameObject()->AddComponent<TouchPad>();
   Push(InputEvent::TouchDown(0, {1500, 500}));
   Push(InputEvent::TouchMove(0, {1520, 500}));
@@ -164,7 +168,8 @@ TEST_F(TouchInputTest, PadTriggersReadAsButtons) {
 }
 
 TEST_F(TouchInputTest, LeftClickFiresOnlyOffTheInterface) {
-  UiBuilder::CreateButton(canvas->transform(), "Menu", UiLayout::At(UiLayout::BottomLeft, {0, 0}, {200, 200}), "MENU");
+  UiBuilder::CreateButton(canvas->transform(), "Menu",
+                          UiLayout::At(UiLayout::BottomLeft, {0, 0}, {200, 200}), "MENU");
   Step();
   Push(InputEvent::MouseButton(0, true, {100, 100}));
   Step();

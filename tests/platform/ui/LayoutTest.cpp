@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "UiTestSupport.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawList.h"
-#include "UiTestSupport.h"
 
 namespace iron {
 namespace {
@@ -27,8 +27,8 @@ class CanvasScalingTest : public UiTest, public ::testing::WithParamInterface<Sc
 TEST_P(CanvasScalingTest, ElementKeepsItsPlaceAndProportionOnAnyScreen) {
   const ScreenCase c = GetParam();
   Screen::SetResolution(c.width, c.height);
-  Image* box = UiBuilder::CreatePanel(root(), "Box", UiLayout::At(UiLayout::TopRight, {-40, -40}, {200, 100}),
-                                      Color::red());
+  Image* box = UiBuilder::CreatePanel(
+      root(), "Box", UiLayout::At(UiLayout::TopRight, {-40, -40}, {200, 100}), Color::red());
   Step();
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.scale);
   const RectTransform::Rect r = box->ScreenRect();
@@ -42,7 +42,8 @@ TEST_P(CanvasScalingTest, ElementKeepsItsPlaceAndProportionOnAnyScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScalingTest,
-                         ::testing::Values(ScreenCase{960, 540, 0.5f}, ScreenCase{2560, 1440, 4.0f / 3},
+                         ::testing::Values(ScreenCase{960, 540, 0.5f},
+                                           ScreenCase{2560, 1440, 4.0f / 3},
                                            ScreenCase{1920, 1080, 1.0f},
                                            // Wider than the reference: the height decides, so
                                            // nothing falls off the top or bottom.
@@ -61,8 +62,8 @@ TEST_F(LayoutTest, MatchWidthOrHeightBlendsTheTwoRatios) {
 }
 
 TEST_F(LayoutTest, LayoutFollowsAResizeOnTheNextFrame) {
-  Image* bar = UiBuilder::CreatePanel(root(), "Bar", UiLayout::At(UiLayout::Bottom, {0, 20}, {400, 40}),
-                                      Color::white());
+  Image* bar = UiBuilder::CreatePanel(
+      root(), "Bar", UiLayout::At(UiLayout::Bottom, {0, 20}, {400, 40}), Color::white());
   Screen::SetResolution(960, 540);
   Step();
   EXPECT_NEAR(bar->transform()->Position().x, 480, 1e-3);
@@ -71,9 +72,10 @@ TEST_F(LayoutTest, LayoutFollowsAResizeOnTheNextFrame) {
 }
 
 TEST_F(LayoutTest, StretchedChildFollowsItsParentWithMargins) {
-  Image* panel = UiBuilder::CreatePanel(root(), "Panel", UiLayout::At(UiLayout::Center, {100, 0}, {600, 400}),
-                                        Color::gray());
-  Image* inner = UiBuilder::CreatePanel(panel->transform(), "Inner", UiLayout::Fill(10), Color::white());
+  Image* panel = UiBuilder::CreatePanel(
+      root(), "Panel", UiLayout::At(UiLayout::Center, {100, 0}, {600, 400}), Color::gray());
+  Image* inner =
+      UiBuilder::CreatePanel(panel->transform(), "Inner", UiLayout::Fill(10), Color::white());
   const RectTransform::Rect r = inner->ScreenRect();
   EXPECT_NEAR(r.x, 960 + 100 - 300 + 10, 1e-3);
   EXPECT_NEAR(r.y, 540 - 200 + 10, 1e-3);
@@ -87,8 +89,8 @@ TEST_F(LayoutTest, StretchedChildFollowsItsParentWithMargins) {
 // A script that moves the transform itself (an on-screen stick's knob) is not undone by the
 // next layout: the move becomes the element's anchored position.
 TEST_F(LayoutTest, AMoveMadeOnTheTransformIsKeptByLayout) {
-  Image* knob = UiBuilder::CreatePanel(root(), "Knob", UiLayout::At(UiLayout::BottomLeft, {200, 200}, {80, 80}),
-                                       Color::white());
+  Image* knob = UiBuilder::CreatePanel(
+      root(), "Knob", UiLayout::At(UiLayout::BottomLeft, {200, 200}, {80, 80}), Color::white());
   knob->transform()->SetPosition({290, 250, 0});
   Step(2);
   EXPECT_NEAR(knob->transform()->Position().x, 290, 1e-3);
@@ -102,8 +104,8 @@ TEST_F(LayoutTest, AMoveMadeOnTheTransformIsKeptByLayout) {
 }
 
 TEST_F(LayoutTest, NonFiniteLayoutValuesAreRefusedAndLogged) {
-  Image* box = UiBuilder::CreatePanel(root(), "Box", UiLayout::At(UiLayout::Center, {0, 0}, {100, 100}),
-                                      Color::white());
+  Image* box = UiBuilder::CreatePanel(
+      root(), "Box", UiLayout::At(UiLayout::Center, {0, 0}, {100, 100}), Color::white());
   box->rectTransform()->SetAnchoredPosition({std::numeric_limits<float>::quiet_NaN(), 0});
   EXPECT_TRUE(log.Contains("RectTransform of 'Box': anchoredPosition must be finite"));
   EXPECT_EQ(box->rectTransform()->AnchoredPosition(), Vector2(0, 0));
@@ -125,7 +127,8 @@ TEST_P(FillAmountTest, IsKeptWithinZeroAndOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FillAmountTest,
-                         ::testing::Values(FillCase{0.25f, 0.25f}, FillCase{-0.5f, 0}, FillCase{1.5f, 1},
+                         ::testing::Values(FillCase{0.25f, 0.25f}, FillCase{-0.5f, 0},
+                                           FillCase{1.5f, 1},
                                            FillCase{std::numeric_limits<float>::infinity(), 1}));
 
 TEST_F(LayoutTest, NaNFillIsRefusedWithALogLine) {
@@ -139,10 +142,11 @@ TEST_F(LayoutTest, NaNFillIsRefusedWithALogLine) {
 TEST_F(LayoutTest, DrawListHoldsVisibleElementsInDrawingOrderAcrossCanvases) {
   Canvas* top = UiBuilder::CreateCanvas(scene(), "Overlay", 5);
   UiBuilder::CreatePanel(top->transform(), "Cover", UiLayout::Fill(), Color(0, 0, 0, 0.5f));
-  Image* fill = UiBuilder::CreateBar(root(), "Health", UiLayout::At(UiLayout::TopLeft, {20, -20}, {400, 40}),
-                                     Color::red(), Color::black(), 0.3f);
-  Button* play = UiBuilder::CreateButton(root(), "Play", UiLayout::At(UiLayout::Center, {0, 0}, {300, 100}),
-                                         "PLAY");
+  Image* fill =
+      UiBuilder::CreateBar(root(), "Health", UiLayout::At(UiLayout::TopLeft, {20, -20}, {400, 40}),
+                           Color::red(), Color::black(), 0.3f);
+  Button* play = UiBuilder::CreateButton(
+      root(), "Play", UiLayout::At(UiLayout::Center, {0, 0}, {300, 100}), "PLAY");
   Image* hidden = UiBuilder::CreatePanel(root(), "Hidden", UiLayout::Fill(), Color::white());
   hidden->gameObject()->SetActive(false);
   Image* disabled = UiBuilder::CreatePanel(root(), "Disabled", UiLayout::Fill(), Color::white());
@@ -173,8 +177,8 @@ TEST_F(LayoutTest, TextSizeScalesWithTheCanvas) {
 }
 
 TEST_F(LayoutTest, CopiedElementKeepsItsLayout) {
-  Image* slot = UiBuilder::CreatePanel(root(), "Slot", UiLayout::At(UiLayout::BottomLeft, {100, 100}, {50, 50}),
-                                       Color::white());
+  Image* slot = UiBuilder::CreatePanel(
+      root(), "Slot", UiLayout::At(UiLayout::BottomLeft, {100, 100}, {50, 50}), Color::white());
   GameObject* copy = Instantiate(slot->gameObject(), root());
   Step();
   EXPECT_NEAR(copy->transform()->Position().x, 100, 1e-3);

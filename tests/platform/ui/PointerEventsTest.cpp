@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/EventSystem.h"
 #include "UiTestSupport.h"
+#include "platform/ui/EventSystem.h"
 
 namespace iron {
 namespace {
@@ -21,8 +21,10 @@ class PointerEventsTest : public UiTest {
 
   // A recording panel: centred at `centre` (pixels), 200x200.
   PointerRecorder* Target(const std::string& name, Vector2 centre, Transform* parent = nullptr) {
-    const UiLayout layout{UiLayout::BottomLeft, UiLayout::BottomLeft, UiLayout::Center, centre, {200, 200}};
-    Image* image = UiBuilder::CreatePanel(parent != nullptr ? parent : root(), name, layout, Color::white());
+    const UiLayout layout{
+        UiLayout::BottomLeft, UiLayout::BottomLeft, UiLayout::Center, centre, {200, 200}};
+    Image* image =
+        UiBuilder::CreatePanel(parent != nullptr ? parent : root(), name, layout, Color::white());
     return image->gameObject()->AddComponent<PointerRecorder>();
   }
 };
@@ -40,7 +42,8 @@ struct HiddenCase {
   void (*hide)(PointerRecorder& front);
 };
 
-class HiddenTargetTest : public PointerEventsTest, public ::testing::WithParamInterface<HiddenCase> {};
+class HiddenTargetTest : public PointerEventsTest,
+                         public ::testing::WithParamInterface<HiddenCase> {};
 
 TEST_P(HiddenTargetTest, PointerPassesThroughToWhatIsBelow) {
   Target("Back", {500, 500});
@@ -55,11 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, HiddenTargetTest,
     ::testing::Values(
         HiddenCase{"object inactive", [](PointerRecorder& f) { f.gameObject()->SetActive(false); }},
-        HiddenCase{"image disabled", [](PointerRecorder& f) { f.GetComponent<Image>()->SetEnabled(false); }},
-        HiddenCase{"not a raycast target", [](PointerRecorder& f) { f.GetComponent<Image>()->raycastTarget = false; }},
+        HiddenCase{"image disabled",
+                   [](PointerRecorder& f) { f.GetComponent<Image>()->SetEnabled(false); }},
+        HiddenCase{"not a raycast target",
+                   [](PointerRecorder& f) { f.GetComponent<Image>()->raycastTarget = false; }},
         HiddenCase{"parent inactive",
                    [](PointerRecorder& f) {
-                     GameObject* holder = f.gameObject()->scene()->CreateGameObject("Holder", f.transform()->Parent());
+                     GameObject* holder = f.gameObject()->scene()->CreateGameObject(
+                         "Holder", f.transform()->Parent());
                      f.transform()->SetParent(holder->transform());
                      holder->SetActive(false);
                    }}),
@@ -97,8 +103,8 @@ TEST_F(PointerEventsTest, DragRunsBeginDragAndEndOverSeveralFrames) {
   Step();
   Push(InputEvent::TouchUp(3, {600, 320}));
   Step();
-  EXPECT_EQ(PointerRecorder::events,
-            (Events{"Stick:Down", "Stick:BeginDrag", "Stick:Drag", "Stick:Drag", "Stick:Up", "Stick:EndDrag"}));
+  EXPECT_EQ(PointerRecorder::events, (Events{"Stick:Down", "Stick:BeginDrag", "Stick:Drag",
+                                             "Stick:Drag", "Stick:Up", "Stick:EndDrag"}));
   EXPECT_EQ(stick->dragPositions, (std::vector<Vector2>{{340, 310}, {600, 320}}));
 }
 
@@ -124,8 +130,10 @@ TEST_F(PointerEventsTest, MouseLeftButtonIsAPointerToo) {
 
 TEST_F(PointerEventsTest, TwoTouchesPressTwoButtonsAtOnce) {
   int fired = 0, jumped = 0;
-  Button* fire = UiBuilder::CreateButton(root(), "Fire", UiLayout::At(UiLayout::BottomRight, {-150, 150}, {200, 200}), "");
-  Button* jump = UiBuilder::CreateButton(root(), "Jump", UiLayout::At(UiLayout::BottomLeft, {150, 150}, {200, 200}), "");
+  Button* fire = UiBuilder::CreateButton(
+      root(), "Fire", UiLayout::At(UiLayout::BottomRight, {-150, 150}, {200, 200}), "");
+  Button* jump = UiBuilder::CreateButton(
+      root(), "Jump", UiLayout::At(UiLayout::BottomLeft, {150, 150}, {200, 200}), "");
   fire->onClick.AddListener([&] { ++fired; });
   jump->onClick.AddListener([&] { ++jumped; });
   Push(InputEvent::TouchDown(0, {1670, 250}));
@@ -133,7 +141,8 @@ TEST_F(PointerEventsTest, TwoTouchesPressTwoButtonsAtOnce) {
   Step();
   EXPECT_TRUE(fire->IsPressed());
   EXPECT_TRUE(jump->IsPressed());
-  EXPECT_EQ(fire->GetComponent<Image>()->DrawColor(), fire->colors.pressed * fire->GetComponent<Image>()->color);
+  EXPECT_EQ(fire->GetComponent<Image>()->DrawColor(),
+            fire->colors.pressed * fire->GetComponent<Image>()->color);
   Push(InputEvent::TouchUp(1, {250, 250}));
   Step();
   EXPECT_TRUE(fire->IsPressed());
@@ -148,7 +157,8 @@ TEST_F(PointerEventsTest, TwoTouchesPressTwoButtonsAtOnce) {
 
 TEST_F(PointerEventsTest, ButtonThatIsNotInteractableIgnoresClicks) {
   int clicks = 0;
-  Button* button = UiBuilder::CreateButton(root(), "Buy", UiLayout::At(UiLayout::Center, {0, 0}, {300, 100}), "BUY");
+  Button* button = UiBuilder::CreateButton(
+      root(), "Buy", UiLayout::At(UiLayout::Center, {0, 0}, {300, 100}), "BUY");
   button->onClick.AddListener([&] { ++clicks; });
   button->interactable = false;
   Tap(0, {960, 540});
@@ -170,9 +180,9 @@ class Menu : public Script {
   void PlayButton() { ++plays; }
   void LevelSelected(int l) { level = l; }
   const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&Menu::PlayButton>("PlayButton"),
-                                    Method<&Menu::LevelSelected>("LevelSelected")},
-                                   &Script::Methods()};
+    static const MethodTable table{
+        {Method<&Menu::PlayButton>("PlayButton"), Method<&Menu::LevelSelected>("LevelSelected")},
+        &Script::Methods()};
     return table;
   }
 };
@@ -180,7 +190,8 @@ class Menu : public Script {
 TEST_F(PointerEventsTest, ButtonCallsAScriptMethodByNameAndSkipsAnInactiveOne) {
   GameObject* controller = scene().CreateGameObject("Controller");
   auto* menu = controller->AddComponent<Menu>();
-  Button* play = UiBuilder::CreateButton(root(), "Play", UiLayout::At(UiLayout::Center, {0, 0}, {300, 100}), "PLAY");
+  Button* play = UiBuilder::CreateButton(
+      root(), "Play", UiLayout::At(UiLayout::Center, {0, 0}, {300, 100}), "PLAY");
   play->AddMethodListener(menu, "PlayButton");
   play->AddMethodListener(menu, "LevelSelected", 7);
   play->AddMethodListener(menu, "NoSuchMethod");
@@ -214,7 +225,8 @@ TEST_F(PointerEventsTest, AHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {
 
 TEST_F(PointerEventsTest, LosingFocusCancelsPressesWithoutClicking) {
   int clicks = 0;
-  Button* button = UiBuilder::CreateButton(root(), "Hold", UiLayout::At(UiLayout::Center, {0, 0}, {300, 100}), "");
+  Button* button = UiBuilder::CreateButton(root(), "Hold",
+                                           UiLayout::At(UiLayout::Center, {0, 0}, {300, 100}), "");
   button->onClick.AddListener([&] { ++clicks; });
   Push(InputEvent::TouchDown(0, {960, 540}));
   Step();

@@ -4,10 +4,10 @@
 
 #include <limits>
 
+#include "UiTestSupport.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/TweenSystem.h"
-#include "UiTestSupport.h"
 
 namespace iron {
 namespace {
@@ -41,11 +41,12 @@ TEST_P(EaseTest, RunsFromZeroToOneThroughTheKnownMidpoint) {
   EXPECT_FLOAT_EQ(EaseValue(c.ease, 2), 1);  // clamped
 }
 
-INSTANTIATE_TEST_SUITE_P(Eases, EaseTest,
-                         ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f},
-                                           EaseCase{Ease::OutQuad, 0.75f}, EaseCase{Ease::InOutQuad, 0.5f},
-                                           EaseCase{Ease::InCubic, 0.125f}, EaseCase{Ease::OutCubic, 0.875f},
-                                           EaseCase{Ease::OutSine, 0.70710678f}));
+INSTANTIATE_TEST_SUITE_P(
+    Eases, EaseTest,
+    ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f},
+                      EaseCase{Ease::OutQuad, 0.75f}, EaseCase{Ease::InOutQuad, 0.5f},
+                      EaseCase{Ease::InCubic, 0.125f}, EaseCase{Ease::OutCubic, 0.875f},
+                      EaseCase{Ease::OutSine, 0.70710678f}));
 
 TEST_F(TweenTest, FillAtHalfItsTimeFollowsOutQuadAndCompletesOnce) {
   int completed = 0;
@@ -142,9 +143,11 @@ TEST_F(TweenTest, ANewTweenOnTheSamePropertyReplacesTheRunningOne) {
 TEST_F(TweenTest, ValueTweensReplaceEachOtherOnlyWithTheSameKey) {
   GameObject* owner = scene().CreateGameObject("Owner");
   float a = 0, b = 0;
-  Tween::Value(owner, 0, 1, 1, [&](float v) { a = v; }, "Score");
+  Tween::Value(
+      owner, 0, 1, 1, [&](float v) { a = v; }, "Score");
   Tween::Value(owner, 0, 1, 1, [&](float v) { b = v; });
-  const Tween again = Tween::Value(owner, 5, 5, 1, [&](float v) { a = v; }, "Score");
+  const Tween again = Tween::Value(
+      owner, 5, 5, 1, [&](float v) { a = v; }, "Score");
   Step();
   EXPECT_FLOAT_EQ(a, 5);
   EXPECT_GT(b, 0);
