@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/StoredSettings.h"
@@ -34,6 +35,8 @@ int RunHeadless(const RunOptions& options) {
     return options.scene.empty() ? 0 : 2;
   }
   const std::string first = options.scene.empty() ? names.front() : options.scene;
+  // The level a gameplay scene plays, as the level selection would have chosen it.
+  if (options.level) GameManager::Instance().CurrentLevel = *options.level;
   if (!engine.Scenes().LoadNow(first)) {
     std::fprintf(stderr, "ironshift: unknown scene '%s' (scenes: %s)\n", first.c_str(),
                  JoinNames(names).c_str());

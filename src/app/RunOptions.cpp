@@ -29,6 +29,7 @@ const char* RunUsage() {
          "  --at-frame N          the frame the screenshot is taken at (default 60)\n"
          "  --fullscreen          fill the screen\n"
          "  --width W --height H  window size (default 1280x720)\n"
+         "  --fps-report          print frame times and draw calls when the run ends\n"
          "  --help                show this text\n";
 }
 
@@ -60,7 +61,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
                                               {"--help", &o.help},
                                               {"--autoplay", &o.autoplay},
-                                              {"--fullscreen", &o.fullscreen}};
+                                              {"--fullscreen", &o.fullscreen},
+                                              {"--fps-report", &o.fpsReport}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (auto flag = flags.find(arg); flag != flags.end()) {

@@ -73,7 +73,9 @@ void main() {
   float wrap = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 lit = vColor.rgb * (ambient * 0.75 + uLightColor * (wrap * wrap) * 0.7);
-  fragColor = vec4(ApplyFog(lit, vWorld), vColor.a);
+  // Half a level of noise hides the bands 8-bit colour leaves in slow gradients (fog, ground).
+  float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+  fragColor = vec4(ApplyFog(lit, vWorld) + dither / 255.0, vColor.a);
 }
 )";
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 
@@ -17,6 +18,6 @@ int main(int argc, char** argv) {
     std::fputs(iron::RunUsage(), stdout);
     return 0;
   }
-  // Until the window exists, every run is a headless run.
-  return iron::RunHeadless(parsed.options);
+  if (parsed.options.headless) return iron::RunHeadless(parsed.options);
+  return iron::RunDesktop(parsed.options);
 }

@@ -1,0 +1,283 @@
+#include "app/DesktopRunner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AudioDevice.h"
+#include "app/DesktopWindow.h"
+#include "app/DriverAllocations.h"
+#include "app/EventTranslator.h"
+#include "app/FrameRenderer.h"
+#include "app/FrameStats.h"
+#include "app/PauseAction.h"
+#include "app/Screenshot.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/services/Application.h"
+#include "platform/services/Debug.h"
+#include "platform/services/StoredSettings.h"
+#include "scenes/GameScenes.h"
+
+namespace iron {
+
+namespace {
+
+// While minimised nothing is drawn and vsync no longer paces the loop.
+constexpr Uint32 kHiddenFrameDelayMs = 16;
+
+double Seconds(Uint64 from, Uint64 to) {
+  return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+class DesktopRunner {
+ public:
+  explicit DesktopRunner(const RunOptions& options) : options_(options) {}
+  ~DesktopRunner() {
+    const DriverAllocations untracked;
+    // The engine lets go of the sound output and scenes first; GL and the window go last.
+    engine_.reset();
+    audio_.reset();
+    renderer_.reset();
+    translator_.reset();
+    window_.reset();
+    SDL_Quit();
+  }
+
+  // 0 when the game is ready to run, else the exit status.
+  int Start(const SceneRegistration& registerScenes);
+  int Run();
+
+ private:
+  bool OpenWindow();
+  void OpenSound();
+  int LoadFirstScene(const SceneRegistration& registerScenes);
+  void PollEvents();
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleWindow(const SDL_WindowEvent& window);
+  void UpdateSurface();
+  void Draw(int& drawCalls, double& renderSeconds);
+  bool ScreenshotDue() const;
+  bool WriteScreenshot(const std::string& path);
+  int Finish(int status);
+
+  RunOptions options_;
+  std::unique_ptr<DesktopWindow> window_;
+  std::unique_ptr<EventTranslator> translator_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  std::shared_ptr<AudioDevice> audio_;
+  std::unique_ptr<Engine> engine_;
+  FrameStats stats_;
+  std::vector<InputEvent> events_;
+  int width_ = 1, height_ = 1;
+  long long frame_ = 0;
+  bool quit_ = false;
+  bool showReadout_ = false;
+  bool screenshotAsked_ = false;
+  std::string screenshotError_;
+  bool screenshotWritten_ = false;
+};
+
+bool DesktopRunner::OpenWindow() {
+  const DriverAllocations untracked;
+  std::string error;
+  WindowSettings settings;
+  settings.width = options_.width;
+  settings.height = options_.height;
+  settings.fullscreen = options_.fullscreen;
+  window_ = DesktopWindow::Open(settings, error);
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "ironshift: %s\n", error.c_str());
+    return false;
+  }
+  renderer_ = std::make_unique<FrameRenderer>();
+  if (!renderer_->Init(error)) {
+    std::fprintf(stderr, "ironshift: the renderer can't start (%s); run with --headless\n",
+                 error.c_str());
+    return false;
+  }
+  translator_ = std::make_unique<EventTranslator>();
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  return true;
+}
+
+void DesktopRunner::OpenSound() {
+  const DriverAllocations untracked;
+  std::string note;
+  audio_ = AudioDevice::Open(note);
+  if (!note.empty()) Debug::LogWarning(note);
+  if (audio_ != nullptr) engine_->GetSystem<AudioMixer>().SetOutput(audio_->MakeOutput());
+}
+
+int DesktopRunner::LoadFirstScene(const SceneRegistration& registerScenes) {
+  if (registerScenes) registerScenes(engine_->Scenes());
+  const std::vector<std::string> names = engine_->Scenes().SceneNames();
+  if (names.empty()) {
+    std::printf("ironshift: no scenes are registered yet, so the window shows an empty frame\n");
+    std::fflush(stdout);
+    return options_.scene.empty() ? 0 : 2;
+  }
+  const std::string first = options_.scene.empty() ? names.front() : options_.scene;
+  if (!engine_->Scenes().LoadNow(first)) {
+    std::fprintf(stderr, "ironshift: unknown scene '%s' (scenes: %s)\n", first.c_str(),
+                 JoinNames(names).c_str());
+    return 2;
+  }
+  return 0;
+}
+
+int DesktopRunner::Start(const SceneRegistration& registerScenes) {
+  Application::SetHeadless(false);
+  if (!options_.dataDir.empty()) Application::SetDataPathOverride(options_.dataDir);
+  if (!OpenWindow()) return 1;
+  engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, false});
+  OpenSound();
+  UpdateSurface();
+  return LoadFirstScene(registerScenes);
+}
+
+void DesktopRunner::UpdateSurface() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_->Handle(), &ww, &wh);
+  window_->DrawableSize(width_, height_);
+  translator_->SetSurface(ww, wh, width_, height_);
+  Screen::SetResolution(width_, height_);
+}
+
+void DesktopRunner::HandleKey(const SDL_KeyboardEvent& key) {
+  if (key.type != SDL_KEYDOWN || key.repeat != 0) return;
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F3: showReadout_ = !showReadout_; break;
+    case SDL_SCANCODE_F12: screenshotAsked_ = true; break;
+    case SDL_SCANCODE_ESCAPE: PauseAction::Press(engine_->ActiveScene()); break;
+    default: break;
+  }
+}
+
+void DesktopRunner::HandleWindow(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (audio_ != nullptr) audio_->SetSuspended(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (audio_ != nullptr) audio_->SetSuspended(false);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSurface(); break;
+    default: break;
+  }
+}
+
+void DesktopRunner::PollEvents() {
+  SDL_Event e;
+  InputQueue& queue = Input::Queue();
+  while (SDL_PollEvent(&e) != 0) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_KEYDOWN) HandleKey(e.key);
+    if (e.type == SDL_WINDOWEVENT) HandleWindow(e.window);
+    events_.clear();
+    translator_->Translate(e, events_);
+    for (const InputEvent& event : events_) queue.Push(event);
+  }
+}
+
+bool DesktopRunner::ScreenshotDue() const {
+  if (options_.screenshot.empty()) return false;
+  const long long at = options_.atFrame > 0 ? options_.atFrame : 1;
+  return frame_ >= at;
+}
+
+bool DesktopRunner::WriteScreenshot(const std::string& path) {
+  const PixelImage image = ReadBackBuffer(width_, height_);
+  return WritePng(image, path, screenshotError_);
+}
+
+void DesktopRunner::Draw(int& drawCalls, double& renderSeconds) {
+  const Uint64 begin = SDL_GetPerformanceCounter();
+  const std::string readout = showReadout_ ? stats_.Readout() : std::string();
+  drawCalls = renderer_->Draw(engine_->ActiveScene(), width_, height_, readout);
+  renderSeconds = Seconds(begin, SDL_GetPerformanceCounter());
+  // Read before the swap: the back buffer still holds this frame.
+  if (ScreenshotDue()) {
+    screenshotWritten_ = WriteScreenshot(options_.screenshot);
+    quit_ = true;
+  }
+  if (screenshotAsked_) {
+    screenshotAsked_ = false;
+    const std::string path = ScreenshotPath(Application::persistentDataPath());
+    if (WriteScreenshot(path)) {
+      Debug::Log("Screenshot written to " + path);
+    } else {
+      Debug::LogWarning(screenshotError_);
+    }
+  }
+}
+
+int DesktopRunner::Run() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!quit_ && !Application::IsQuitRequested()) {
+    PollEvents();
+    if (quit_) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double delta = Seconds(last, now);
+    last = now;
+    UpdateSurface();
+    const bool hidden = window_->Minimized() || width_ < 1 || height_ < 1;
+    int drawCalls = 0;
+    double renderSeconds = 0;
+    ++frame_;
+    engine_->Frame(static_cast<float>(delta), [&] {
+      if (!hidden) Draw(drawCalls, renderSeconds);
+    });
+    const double frameSeconds = Seconds(now, SDL_GetPerformanceCounter());
+    stats_.Add(delta, frameSeconds - renderSeconds, renderSeconds, drawCalls);
+    if (hidden) {
+      SDL_Delay(kHiddenFrameDelayMs);
+    } else if (!quit_) {
+      window_->Present();
+    }
+    if (options_.frames && frame_ >= *options_.frames) quit_ = true;
+  }
+  if (!options_.screenshot.empty()) {
+    if (!screenshotWritten_) {
+      std::fprintf(stderr, "ironshift: %s\n",
+                   screenshotError_.empty() ? "the run ended before the screenshot frame"
+                                            : screenshotError_.c_str());
+      return Finish(1);
+    }
+    std::printf("ironshift: wrote %s at frame %lld\n", options_.screenshot.c_str(), frame_);
+  }
+  return Finish(0);
+}
+
+int DesktopRunner::Finish(int status) {
+  StoredSettings::Flush();
+  if (options_.fpsReport) std::printf("%s\n", stats_.Report().c_str());
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace
+
+int RunDesktop(const RunOptions& options, const SceneRegistration& registerScenes) {
+  DesktopRunner runner(options);
+  if (const int status = runner.Start(registerScenes); status != 0) {
+    StoredSettings::Flush();
+    return status;
+  }
+  return runner.Run();
+}
+
+int RunDesktop(const RunOptions& options) { return RunDesktop(options, RegisterGameScenes); }
+
+}  // namespace iron
