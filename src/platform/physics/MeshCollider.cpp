@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 
 namespace iron {
 
@@ -25,7 +28,23 @@ bool HasArea(const Bounds& b) {
   return std::count_if(dims, dims + 3, [](float d) { return d > 1e-5f; }) >= 2;
 }
 
+const std::vector<Vector3> kNoVertices;
+
 }  // namespace
+
+const std::vector<Vector3>& MeshCollider::Vertices() const {
+  if (!vertices_.empty()) return vertices_;
+  if (mesh_ != nullptr) return mesh_->Vertices();
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  if (filter != nullptr && filter->sharedMesh() != nullptr) return filter->sharedMesh()->Vertices();
+  return kNoVertices;
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  vertices_.clear();
+  ShapeChanged();
+}
 
 void MeshCollider::SetVertices(std::vector<Vector3> vertices) {
   for (const Vector3& v : vertices) {
@@ -39,25 +58,29 @@ void MeshCollider::SetVertices(std::vector<Vector3> vertices) {
     return;
   }
   vertices_ = std::move(vertices);
+  mesh_.reset();
   ShapeChanged();
 }
 
 Bounds MeshCollider::LocalBounds() const {
-  Bounds b = Enclosing(vertices_);
+  Bounds b = Enclosing(Vertices());
   b.center += Center();
   return b;
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(Vector3 lossyScale) const {
-  if (vertices_.empty()) {
+  const std::vector<Vector3>& source = Vertices();
+  if (source.empty()) {
     Refuse("an empty vertex list");
     return nullptr;
   }
   std::vector<Vector3> scaled;
-  scaled.reserve(vertices_.size());
-  for (const Vector3& v : vertices_) scaled.push_back(Vector3::Scale(v, lossyScale));
-  if (!HasArea(Enclosing(scaled))) {
-    Refuse("scale " + Text(lossyScale));
+  scaled.reserve(source.size());
+  for (const Vector3& v : source) scaled.push_back(Vector3::Scale(v, lossyScale));
+  const bool finite =
+      std::all_of(scaled.begin(), scaled.end(), [](const Vector3& v) { return v.IsFinite(); });
+  if (!finite || !HasArea(Enclosing(scaled))) {
+    Refuse("hull of " + std::to_string(source.size()) + " vertices at scale " + Text(lossyScale));
     return nullptr;
   }
   auto shape = std::make_unique<btConvexHullShape>();

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 
 namespace iron::testing {
 namespace {
@@ -70,6 +72,23 @@ TEST_F(ColliderTest, ConvexHullOfAMeshsVertices) {
   Step(120);
   EXPECT_NEAR(rock->transform()->Position().y, 1.0f, 0.05f) << "rests on a tip or a face";
   EXPECT_GT(rock->transform()->Position().y, 0.5f);
+}
+
+TEST_F(ColliderTest, HullFromASharedMeshOrTheObjectsMeshFilter) {
+  auto pyramid = std::make_shared<Mesh>();
+  pyramid->SetVertices({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 2, 0}});
+  GameObject* a = scene().CreateGameObject("Shared");
+  a->AddComponent<MeshCollider>()->SetSharedMesh(pyramid);
+  GameObject* b = scene().CreateGameObject("Filtered");
+  b->transform()->SetPosition({10, 0, 0});
+  b->AddComponent<MeshFilter>()->SetSharedMesh(pyramid);
+  auto* fromFilter = b->AddComponent<MeshCollider>();
+  EXPECT_EQ(fromFilter->Vertices().size(), 5u);
+  for (float x : {0.0f, 10.0f}) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit)) << x;
+    EXPECT_NEAR(hit.point.y, 2.0f, 0.02f) << x;
+  }
 }
 
 TEST_F(ColliderTest, FlatOrEmptyVertexListsAreRefused) {
