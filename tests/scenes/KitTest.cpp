@@ -112,7 +112,8 @@ TEST_F(KitPaletteTest, ABodyColourSetOnTheSharedMaterialShowsOnEveryRobot) {
   EXPECT_EQ(torsoB->DrawColor(0), Color::green());
   torsoB->material()->SetColor(Material::kMainColor, Color::red());
   EXPECT_EQ(torsoA->DrawColor(0), Color::green());
-  EXPECT_EQ(KitPalette::Get(KitPalette::kRobotBody)->GetColor(Material::kMainColor), Color::green());
+  EXPECT_EQ(KitPalette::Get(KitPalette::kRobotBody)->GetColor(Material::kMainColor),
+            Color::green());
 }
 
 TEST_F(KitPaletteTest, AnUnknownMaterialIsGreyAndLogged) {
@@ -124,10 +125,10 @@ TEST_F(KitPaletteTest, AnUnknownMaterialIsGreyAndLogged) {
 
 TEST(SoundKitTest, EveryClipIsThereAndAudible) {
   const SoundKit& kit = SoundKit::Get();
-  for (const auto& clip : {kit.explosion, kit.shot, kit.laserHum, kit.pickupChime,
-                           kit.transformSweep, kit.footstep, kit.jump, kit.countdownBeep,
-                           kit.winStinger, kit.failStinger, kit.musicLoop, kit.click, kit.rolling,
-                           kit.engine}) {
+  for (const auto& clip :
+       {kit.explosion, kit.shot, kit.laserHum, kit.pickupChime, kit.transformSweep, kit.footstep,
+        kit.jump, kit.countdownBeep, kit.winStinger, kit.failStinger, kit.musicLoop, kit.click,
+        kit.rolling, kit.engine}) {
     ASSERT_NE(clip, nullptr);
     float peak = 0;
     for (float s : clip->Data()) peak = std::max(peak, std::fabs(s));

@@ -21,8 +21,9 @@ std::vector<AudioVoice> AudioMixer::CollectVoices() const {
   if (const AudioWorld* world = AudioWorld::Of(Engine::Current().ActiveScene())) {
     world->CollectVoices(*this, voices);
   }
-  std::stable_sort(voices.begin(), voices.end(),
-                   [](const AudioVoice& a, const AudioVoice& b) { return a.priority < b.priority; });
+  std::stable_sort(voices.begin(), voices.end(), [](const AudioVoice& a, const AudioVoice& b) {
+    return a.priority < b.priority;
+  });
   return voices;
 }
 

@@ -17,13 +17,13 @@ namespace iron {
 struct AudioVoice {
   std::uint64_t id = 0;  // the same while the sound plays on; a new id is a new start
   std::shared_ptr<const AudioClip> clip;
-  float gain = 1;        // source volume, one-shot scale, listener volume and distance; 0 muted
-  float pan = 0;         // -1 left .. 1 right
+  float gain = 1;  // source volume, one-shot scale, listener volume and distance; 0 muted
+  float pan = 0;   // -1 left .. 1 right
   float pitch = 1;
   bool loop = false;
-  bool paused = false;   // the source, or all sound, is paused: hold the position
-  double position = 0;   // seconds into the clip
-  int priority = 128;    // 0 most important .. 256 least
+  bool paused = false;  // the source, or all sound, is paused: hold the position
+  double position = 0;  // seconds into the clip
+  int priority = 128;   // 0 most important .. 256 least
 };
 
 class AudioOutput {

@@ -35,7 +35,8 @@ bool AudioSource::CanPlay(const char* what) const {
 void AudioSource::Play() {
   if (!CanPlay("play")) return;
   if (!clip) {
-    if (!run_.warnedNoClip) Debug::LogWarning("Audio source on '" + name() + "' has no clip to play");
+    if (!run_.warnedNoClip)
+      Debug::LogWarning("Audio source on '" + name() + "' has no clip to play");
     run_.warnedNoClip = true;
     return;
   }
@@ -73,7 +74,8 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::SetTime(float seconds) {
   if (!run_.main.clip || !std::isfinite(seconds)) return;
-  run_.main.position = std::clamp(static_cast<double>(seconds), 0.0, run_.main.clip->lengthAsDouble());
+  run_.main.position =
+      std::clamp(static_cast<double>(seconds), 0.0, run_.main.clip->lengthAsDouble());
 }
 
 void AudioSource::Advance(double seconds) {

@@ -48,7 +48,9 @@ class AudioSource final : public Behaviour {
   // The voices this source sounds, for the mixer.
   void CollectVoices(float listenerGain, float distanceGain, float pan, bool globallyPaused,
                      std::vector<AudioVoice>& out) const;
-  bool HeldByListenerPause(bool globallyPaused) const { return globallyPaused && !ignoreListenerPause; }
+  bool HeldByListenerPause(bool globallyPaused) const {
+    return globallyPaused && !ignoreListenerPause;
+  }
 
  protected:
   void OnEnable() override;

@@ -31,9 +31,8 @@ void AudioWorld::CollectVoices(const AudioMixer& mixer, std::vector<AudioVoice>&
   const AudioListener* listener = ActiveListener();
   for (const AudioSource* source : sources_) {
     float distanceGain = 1, pan = 0;
-    const float blend = std::isfinite(source->spatialBlend)
-                            ? std::clamp(source->spatialBlend, 0.0f, 1.0f)
-                            : 0.0f;
+    const float blend =
+        std::isfinite(source->spatialBlend) ? std::clamp(source->spatialBlend, 0.0f, 1.0f) : 0.0f;
     if (listener != nullptr && blend > 0) {
       const Transform* ear = listener->transform();
       const Vector3 offset = source->transform()->Position() - ear->Position();

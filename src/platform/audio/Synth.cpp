@@ -116,7 +116,8 @@ std::vector<float> Synth::Render(const std::vector<Tone>& tones, float length) c
     AddTone(tones[i], seed_ * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 1u, out);
   }
   if (Finite(length, 0) > 0) {
-    out.resize(static_cast<std::size_t>(std::min(length, kLongest) * static_cast<float>(rate_)), 0.0f);
+    out.resize(static_cast<std::size_t>(std::min(length, kLongest) * static_cast<float>(rate_)),
+               0.0f);
   }
   for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
   return out;

@@ -27,17 +27,17 @@ class Synth {
 
   struct Tone {
     Waveform wave = Waveform::Sine;
-    float start = 0;       // seconds into the sound
+    float start = 0;  // seconds into the sound
     float duration = 0.2f;
-    float frequency = 440;    // Hz at the start; for noise, how often a new value is drawn
-    float endFrequency = 0;   // Hz at the end (an even glide in pitch); 0 keeps the start
+    float frequency = 440;   // Hz at the start; for noise, how often a new value is drawn
+    float endFrequency = 0;  // Hz at the end (an even glide in pitch); 0 keeps the start
     float volume = 0.5f;
     Envelope envelope;
-    float lowPass = 0;        // cut-off in Hz at the start; 0 leaves the tone unfiltered
-    float endLowPass = 0;     // cut-off at the end; 0 keeps the start
-    float vibratoRate = 0;    // Hz
-    float vibratoDepth = 0;   // semitones
-    float duty = 0.5f;        // share of a square wave's period that is high
+    float lowPass = 0;       // cut-off in Hz at the start; 0 leaves the tone unfiltered
+    float endLowPass = 0;    // cut-off at the end; 0 keeps the start
+    float vibratoRate = 0;   // Hz
+    float vibratoDepth = 0;  // semitones
+    float duty = 0.5f;       // share of a square wave's period that is high
   };
 
   static constexpr int kDefaultRate = 22050;

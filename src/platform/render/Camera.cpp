@@ -54,7 +54,8 @@ Camera::ViewRect Camera::pixelRect() const {
   const float x = Clamp01(rect.x), y = Clamp01(rect.y);
   const float width = std::min(Clamp01(rect.width), 1 - x);
   const float height = std::min(Clamp01(rect.height), 1 - y);
-  return {x * w, y * h, std::max(1.0f, std::round(width * w)), std::max(1.0f, std::round(height * h))};
+  return {x * w, y * h, std::max(1.0f, std::round(width * w)),
+          std::max(1.0f, std::round(height * h))};
 }
 
 int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
@@ -92,8 +93,8 @@ Camera::Frustum Camera::GetFrustum() const {
     return Frustum::Side{n / length, d / length};
   };
   Frustum f;
-  f.sides = {side(r3, r0, 1), side(r3, r0, -1), side(r3, r1, 1),
-             side(r3, r1, -1), side(r3, r2, 1), side(r3, r2, -1)};
+  f.sides = {side(r3, r0, 1),  side(r3, r0, -1), side(r3, r1, 1),
+             side(r3, r1, -1), side(r3, r2, 1),  side(r3, r2, -1)};
   return f;
 }
 
@@ -126,7 +127,8 @@ Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 worldPoint) const {
-  const Vector3 q = Quaternion::Inverse(transform()->Rotation()) * (worldPoint - transform()->Position());
+  const Vector3 q =
+      Quaternion::Inverse(transform()->Rotation()) * (worldPoint - transform()->Position());
   float z = q.z;
   if (!orthographic && std::fabs(z) < kTinyDepth) z = z < 0 ? -kTinyDepth : kTinyDepth;
   const float h = HalfHeightAt(z);

@@ -69,7 +69,9 @@ class Camera final : public Behaviour {
 
   // Rays start on the near plane. Screen z is ignored.
   Ray ScreenPointToRay(Vector3 screenPoint) const;
-  Ray ScreenPointToRay(Vector2 screenPoint) const { return ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0)); }
+  Ray ScreenPointToRay(Vector2 screenPoint) const {
+    return ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0));
+  }
   Ray ViewportPointToRay(Vector3 viewportPoint) const;
   // x, y in pixels (viewport fractions); z is the distance in front of the camera along its
   // forward axis, negative for a point behind it.

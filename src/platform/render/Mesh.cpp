@@ -83,8 +83,9 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
       const bool fits = std::all_of(triangles.begin() + static_cast<long>(t),
                                     triangles.begin() + static_cast<long>(t) + 3,
                                     [count](int i) { return i >= 0 && i < count; });
-      if (fits) kept.insert(kept.end(), triangles.begin() + static_cast<long>(t),
-                            triangles.begin() + static_cast<long>(t) + 3);
+      if (fits)
+        kept.insert(kept.end(), triangles.begin() + static_cast<long>(t),
+                    triangles.begin() + static_cast<long>(t) + 3);
     }
     Debug::LogError(Label(*this) + ": triangles refer to missing vertices; " +
                     std::to_string((triangles.size() - kept.size()) / 3) + " dropped");
@@ -98,7 +99,8 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
 std::vector<int> Mesh::Triangles() const {
   std::vector<int> all;
   all.reserve(static_cast<std::size_t>(TriangleCount()) * 3);
-  for (const auto& triangles : subMeshes_) all.insert(all.end(), triangles.begin(), triangles.end());
+  for (const auto& triangles : subMeshes_)
+    all.insert(all.end(), triangles.begin(), triangles.end());
   return all;
 }
 

@@ -113,7 +113,8 @@ void ParticleSystem::EmitOne() {
       }
       case ShapeType::Cone: {
         const float a = NextFloat() * 2 * Mathf::PI, r = std::sqrt(NextFloat());
-        const float spread = std::tan(std::clamp(Finite(shape.angle, 0), 0.0f, 89.0f) * Mathf::Deg2Rad);
+        const float spread =
+            std::tan(std::clamp(Finite(shape.angle, 0), 0.0f, 89.0f) * Mathf::Deg2Rad);
         const float px = r * std::cos(a), py = r * std::sin(a);
         position = {px * radius, py * radius, 0};
         direction = Vector3(px * spread, py * spread, 1).Normalized();
@@ -167,7 +168,8 @@ void ParticleSystem::EmitOver(float dt) {
       run_.burstFired.resize(emission.bursts.size(), 0);
       for (std::size_t i = 0; i < emission.bursts.size(); ++i) {
         const Burst& burst = emission.bursts[i];
-        if (run_.burstFired[i] || burst.time < run_.cycleTime || burst.time >= run_.cycleTime + step) {
+        if (run_.burstFired[i] || burst.time < run_.cycleTime ||
+            burst.time >= run_.cycleTime + step) {
           continue;
         }
         run_.burstFired[i] = 1;
@@ -210,9 +212,11 @@ std::vector<ParticleSystem::DrawnParticle> ParticleSystem::DrawnParticles() cons
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     DrawnParticle d;
     d.position = local ? transform()->TransformPoint(p.position) : p.position;
-    d.size = main.startSize * (sizeOverLifetime.enabled ? 1 + (sizeOverLifetime.endScale - 1) * t : 1);
-    d.color = colorOverLifetime.enabled ? Color::Lerp(main.startColor, colorOverLifetime.endColor, t)
-                                        : main.startColor;
+    d.size =
+        main.startSize * (sizeOverLifetime.enabled ? 1 + (sizeOverLifetime.endScale - 1) * t : 1);
+    d.color = colorOverLifetime.enabled
+                  ? Color::Lerp(main.startColor, colorOverLifetime.endColor, t)
+                  : main.startColor;
     out.push_back(d);
   }
   return out;
@@ -224,7 +228,8 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-  if (RenderWorld* world = gameObject()->scene()->FindSystem<RenderWorld>()) world->Remove(run_.slot);
+  if (RenderWorld* world = gameObject()->scene()->FindSystem<RenderWorld>())
+    world->Remove(run_.slot);
   run_.playing = run_.emitting = run_.paused = false;
   run_.particles.clear();
 }

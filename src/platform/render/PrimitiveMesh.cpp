@@ -63,7 +63,8 @@ void Revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
   for (const Ring& ring : rings) {
     for (int i = 0; i <= segments; ++i) {
       const float angle = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
-      b.Add(AroundAxis(angle, ring.radius, ring.y), AroundAxis(angle, ring.normalOut, ring.normalUp),
+      b.Add(AroundAxis(angle, ring.radius, ring.y),
+            AroundAxis(angle, ring.normalOut, ring.normalUp),
             {static_cast<float>(i) / static_cast<float>(segments), ring.v});
     }
   }
@@ -241,9 +242,9 @@ std::shared_ptr<Mesh> PrimitiveMesh::Create(PrimitiveType type) {
 std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveType type) {
   // Built once, on first use by any thread.
   static const std::array<std::shared_ptr<Mesh>, 6> kShared{
-      Create(PrimitiveType::Cube),     Create(PrimitiveType::Sphere),
-      Create(PrimitiveType::Capsule),  Create(PrimitiveType::Cylinder),
-      Create(PrimitiveType::Cone),     Create(PrimitiveType::Plane)};
+      Create(PrimitiveType::Cube),    Create(PrimitiveType::Sphere),
+      Create(PrimitiveType::Capsule), Create(PrimitiveType::Cylinder),
+      Create(PrimitiveType::Cone),    Create(PrimitiveType::Plane)};
   const auto index = static_cast<std::size_t>(type);
   return index < kShared.size() ? kShared[index] : kShared[0];
 }

@@ -125,7 +125,8 @@ Bounds Renderer::TransformBounds(const Bounds& local, const Matrix4x4& m) {
   const Vector3 e = local.extents;
   Vector3 extents;
   for (int row = 0; row < 3; ++row) {
-    extents[row] = std::abs(m(row, 0)) * e.x + std::abs(m(row, 1)) * e.y + std::abs(m(row, 2)) * e.z;
+    extents[row] =
+        std::abs(m(row, 0)) * e.x + std::abs(m(row, 1)) * e.y + std::abs(m(row, 2)) * e.z;
   }
   Bounds out;
   out.center = centre;

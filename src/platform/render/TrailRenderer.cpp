@@ -51,7 +51,8 @@ std::vector<TrailRenderer::Point> TrailRenderer::DrawnPoints() const {
   std::vector<Point> out;
   out.reserve(points_.size() + 1);
   const Vector3 here = transform()->Position();
-  if (emitting && (points_.empty() || points_.back().position != here)) out.push_back(Shade(here, 0));
+  if (emitting && (points_.empty() || points_.back().position != here))
+    out.push_back(Shade(here, 0));
   for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
     out.push_back(Shade(it->position, static_cast<float>(now_ - it->born)));
   }

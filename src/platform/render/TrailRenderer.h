@@ -25,9 +25,9 @@ class TrailRenderer final : public Renderer {
   TrailRenderer(const TrailRenderer& other);
 
   bool emitting = true;
-  float time = 5;               // seconds a point lasts
-  float startWidth = 1;         // at the object
-  float endWidth = 0;           // at the oldest point
+  float time = 5;        // seconds a point lasts
+  float startWidth = 1;  // at the object
+  float endWidth = 0;    // at the oldest point
   float minVertexDistance = 0.1f;
   Color startColor = Color::white();
   Color endColor{1, 1, 1, 0};

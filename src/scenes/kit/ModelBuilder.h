@@ -3,7 +3,8 @@
 // so a limb turns about its joint.
 //
 //   ModelBuilder b(scene, "Crate", {.position = {3, 0, 8}});
-//   b.Part("Box", PrimitiveType::Cube, KitPalette::Get(KitPalette::kRoof), {0, 0.5f, 0}, {1, 1, 1});
+//   b.Part("Box", PrimitiveType::Cube, KitPalette::Get(KitPalette::kRoof), {0, 0.5f, 0}, {1, 1,
+//   1});
 #pragma once
 
 #include <memory>

@@ -36,8 +36,8 @@ void Limbs(ModelBuilder& b, Transform* hips) {
     const std::string prefix = side < 0 ? "Left" : "Right";
     Transform* arm = b.Group(prefix + "Arm", {side * 0.45f, 0.65f, 0}, {}, hips)->transform();
     b.Part("Shoulder", P::Sphere, M(KitPalette::kRobotJoint), {}, {0.22f, 0.22f, 0.22f}, {}, arm);
-    b.Part("UpperArm", P::Capsule, M(KitPalette::kRobotBody), {0, -0.3f, 0},
-           {0.16f, 0.25f, 0.16f}, {}, arm);
+    b.Part("UpperArm", P::Capsule, M(KitPalette::kRobotBody), {0, -0.3f, 0}, {0.16f, 0.25f, 0.16f},
+           {}, arm);
     b.Part("Fist", P::Cube, M(KitPalette::kRobotTrim), {0, -0.62f, 0}, {0.18f, 0.18f, 0.18f}, {},
            arm);
     Transform* leg = b.Group(prefix + "Leg", {side * 0.17f, -0.1f, 0}, {}, hips)->transform();
@@ -57,8 +57,10 @@ GameObject* ModelKit::Robot(Scene& scene, const ModelPlacement& placement) {
   b.Part("ChestPlate", P::Cube, M(KitPalette::kRobotTrim), {0, 0.5f, 0.21f}, {0.5f, 0.3f, 0.04f},
          {}, hips);
   Transform* head = b.Group("Head", {0, 0.85f, 0}, {}, hips)->transform();
-  b.Part("Skull", P::Cube, M(KitPalette::kRobotBody), {0, 0.15f, 0}, {0.35f, 0.3f, 0.32f}, {}, head);
-  b.Part("Visor", P::Cube, M(KitPalette::kEye), {0, 0.17f, 0.165f}, {0.28f, 0.08f, 0.02f}, {}, head);
+  b.Part("Skull", P::Cube, M(KitPalette::kRobotBody), {0, 0.15f, 0}, {0.35f, 0.3f, 0.32f}, {},
+         head);
+  b.Part("Visor", P::Cube, M(KitPalette::kEye), {0, 0.17f, 0.165f}, {0.28f, 0.08f, 0.02f}, {},
+         head);
   b.Part("Antenna", P::Cone, M(KitPalette::kRobotTrim), {0.12f, 0.38f, 0}, {0.06f, 0.16f, 0.06f},
          {}, head);
   Limbs(b, hips);
@@ -105,10 +107,14 @@ GameObject* ModelKit::Building(Scene& scene, const ModelPlacement& placement, in
     const float y = kStorey * static_cast<float>(f) + 1.6f;
     const std::string storey = std::to_string(f + 1);
     const auto window = M(KitPalette::kWindow);
-    b.Part("Windows_N" + storey, P::Cube, window, {0, y, depth / 2 + 0.02f}, {width * 0.85f, 1.2f, 0.04f});
-    b.Part("Windows_S" + storey, P::Cube, window, {0, y, -depth / 2 - 0.02f}, {width * 0.85f, 1.2f, 0.04f});
-    b.Part("Windows_E" + storey, P::Cube, window, {width / 2 + 0.02f, y, 0}, {0.04f, 1.2f, depth * 0.85f});
-    b.Part("Windows_W" + storey, P::Cube, window, {-width / 2 - 0.02f, y, 0}, {0.04f, 1.2f, depth * 0.85f});
+    b.Part("Windows_N" + storey, P::Cube, window, {0, y, depth / 2 + 0.02f},
+           {width * 0.85f, 1.2f, 0.04f});
+    b.Part("Windows_S" + storey, P::Cube, window, {0, y, -depth / 2 - 0.02f},
+           {width * 0.85f, 1.2f, 0.04f});
+    b.Part("Windows_E" + storey, P::Cube, window, {width / 2 + 0.02f, y, 0},
+           {0.04f, 1.2f, depth * 0.85f});
+    b.Part("Windows_W" + storey, P::Cube, window, {-width / 2 - 0.02f, y, 0},
+           {0.04f, 1.2f, depth * 0.85f});
   }
   return b.root();
 }

@@ -41,9 +41,9 @@ std::vector<Tone> Explosion() {
 }
 
 std::vector<Tone> Shot() {
-  return {Sweep(Make(Wave::Noise, 0, 0.12f, 9000, 0.7f, {0.001f, 0.05f, 0.3f, 0.06f}), 0, 6000,
-                1500),
-          Sweep(Make(Wave::Square, 0, 0.1f, 900, 0.3f, {0.001f, 0.03f, 0.5f, 0.05f}), 200)};
+  return {
+      Sweep(Make(Wave::Noise, 0, 0.12f, 9000, 0.7f, {0.001f, 0.05f, 0.3f, 0.06f}), 0, 6000, 1500),
+      Sweep(Make(Wave::Square, 0, 0.1f, 900, 0.3f, {0.001f, 0.03f, 0.5f, 0.05f}), 200)};
 }
 
 // Whole cycles in one second for every tone, so the end meets the start.
@@ -111,7 +111,7 @@ std::vector<Tone> FailStinger() {
 // arpeggio in eighths and a soft hat on the off-beats, all ending inside the 8 s.
 std::vector<Tone> MusicLoop() {
   struct Chord {
-    float root;        // semitones from A4
+    float root;  // semitones from A4
     float tones[3];
   };
   const Chord bars[] = {{-24, {0, 3, 7}}, {-28, {-4, 0, 3}}, {-21, {3, 7, 10}}, {-26, {-2, 2, 5}}};
@@ -120,7 +120,8 @@ std::vector<Tone> MusicLoop() {
     const Chord& c = bars[bar];
     for (int beat = 0; beat < 4; ++beat) {
       const float at = 2.0f * static_cast<float>(bar) + 0.5f * static_cast<float>(beat);
-      tones.push_back(Make(Wave::Triangle, at, 0.45f, N(c.root), 0.35f, {0.005f, 0.1f, 0.6f, 0.1f}));
+      tones.push_back(
+          Make(Wave::Triangle, at, 0.45f, N(c.root), 0.35f, {0.005f, 0.1f, 0.6f, 0.1f}));
       Tone hat = Make(Wave::Noise, at + 0.25f, 0.05f, 10000, 0.06f, {0.001f, 0.02f, 0.2f, 0.02f});
       tones.push_back(hat);
     }

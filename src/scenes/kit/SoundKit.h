@@ -12,7 +12,7 @@ namespace iron {
 struct SoundKit {
   std::shared_ptr<AudioClip> explosion;
   std::shared_ptr<AudioClip> shot;
-  std::shared_ptr<AudioClip> laserHum;        // loops seamlessly
+  std::shared_ptr<AudioClip> laserHum;  // loops seamlessly
   std::shared_ptr<AudioClip> pickupChime;
   std::shared_ptr<AudioClip> transformSweep;
   std::shared_ptr<AudioClip> footstep;
@@ -20,10 +20,10 @@ struct SoundKit {
   std::shared_ptr<AudioClip> countdownBeep;
   std::shared_ptr<AudioClip> winStinger;
   std::shared_ptr<AudioClip> failStinger;
-  std::shared_ptr<AudioClip> musicLoop;       // loops seamlessly, 8 s
+  std::shared_ptr<AudioClip> musicLoop;  // loops seamlessly, 8 s
   std::shared_ptr<AudioClip> click;
-  std::shared_ptr<AudioClip> rolling;         // loops seamlessly
-  std::shared_ptr<AudioClip> engine;          // loops seamlessly
+  std::shared_ptr<AudioClip> rolling;  // loops seamlessly
+  std::shared_ptr<AudioClip> engine;   // loops seamlessly
 
   static constexpr std::uint32_t kSeed = 20240611u;
 

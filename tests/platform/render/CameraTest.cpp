@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectionCase{"ahead", {}, {}, {0, 0, 10}, {640, 360, 10}},
         ProjectionCase{"top_edge", {}, {}, {0, kHalf10, 10}, {640, 720, 10}},
         ProjectionCase{"right_edge", {}, {}, {kHalf10 * 16 / 9, 0, 10}, {1280, 360, 10}},
-        ProjectionCase{"bottom_left_quarter", {}, {}, {-kHalf10 * 8 / 9, -kHalf10 / 2, 10},
-                       {320, 180, 10}},
+        ProjectionCase{
+            "bottom_left_quarter", {}, {}, {-kHalf10 * 8 / 9, -kHalf10 / 2, 10}, {320, 180, 10}},
         ProjectionCase{"turned_right", {0, 0, -10}, {0, 90, 0}, {10, 0, -10}, {640, 360, 10}},
         ProjectionCase{"raised", {0, 5, 0}, {}, {0, 5, 20}, {640, 360, 20}}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -103,16 +103,19 @@ TEST(PrimitivePlaneTest, IsATenMetreSquareFacingUp) {
   const auto& v = mesh->Vertices();
   const std::vector<int> t = mesh->Triangles();
   for (std::size_t i = 0; i < t.size(); i += 3) {
-    const Vector3 face = Vector3::Cross(v[static_cast<std::size_t>(t[i + 1])] - v[static_cast<std::size_t>(t[i])],
-                                        v[static_cast<std::size_t>(t[i + 2])] - v[static_cast<std::size_t>(t[i])]);
+    const Vector3 face =
+        Vector3::Cross(v[static_cast<std::size_t>(t[i + 1])] - v[static_cast<std::size_t>(t[i])],
+                       v[static_cast<std::size_t>(t[i + 2])] - v[static_cast<std::size_t>(t[i])]);
     EXPECT_GT(face.y, 0);
   }
   for (const Vector3& n : mesh->Normals()) EXPECT_EQ(n, Vector3::up());
 }
 
 TEST(PrimitiveMeshTest, SharedMeshesAreOnePerType) {
-  EXPECT_EQ(PrimitiveMesh::Shared(PrimitiveType::Sphere), PrimitiveMesh::Shared(PrimitiveType::Sphere));
-  EXPECT_NE(PrimitiveMesh::Shared(PrimitiveType::Sphere), PrimitiveMesh::Shared(PrimitiveType::Cube));
+  EXPECT_EQ(PrimitiveMesh::Shared(PrimitiveType::Sphere),
+            PrimitiveMesh::Shared(PrimitiveType::Sphere));
+  EXPECT_NE(PrimitiveMesh::Shared(PrimitiveType::Sphere),
+            PrimitiveMesh::Shared(PrimitiveType::Cube));
 }
 
 TEST(PrimitiveMeshTest, SizedShapesFollowTheirSizeAndRefuseNonsense) {
