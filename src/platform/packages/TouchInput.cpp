@@ -196,7 +196,7 @@ bool TouchInput::DesktopButton(std::string_view name, Query query) const {
     }
     if (!setup.leftMouse || !KeyReads(KeyCode::Mouse0, query)) return false;
     // A click on the user interface is the interface's, not the game's.
-    const EventSystem* events = EventSystem::current();
+    const EventSystem* events = EventSystem::Current();
     return events == nullptr || !events->IsPointerOverUi(Input::kMousePointerId);
   }
   return false;

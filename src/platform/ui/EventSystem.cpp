@@ -59,7 +59,7 @@ EventSystem::EventSystem(Scene& scene) : scene_(scene) {
   if (Engine::HasCurrent()) Engine::Current().GetSystem<Input>();
 }
 
-EventSystem* EventSystem::current() {
+EventSystem* EventSystem::Current() {
   if (!Engine::HasCurrent()) return nullptr;
   return Engine::Current().ActiveScene().FindSystem<EventSystem>();
 }

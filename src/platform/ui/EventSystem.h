@@ -49,7 +49,7 @@ class EventSystem final : public FrameSystem {
   void RemoveButton(Button* button);
 
   // The scene's event system, or null when it has no canvas yet.
-  static EventSystem* current();
+  static EventSystem* Current();
 
  private:
   struct PointerState {

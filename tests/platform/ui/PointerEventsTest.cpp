@@ -80,7 +80,7 @@ TEST_F(PointerEventsTest, PointerOutsideEveryTargetGoesNowhere) {
   Tap(0, {1500, 900});
   Step();
   EXPECT_TRUE(PointerRecorder::events.empty());
-  EXPECT_EQ(EventSystem::current()->RaycastTopmost({1500, 900}), nullptr);
+  EXPECT_EQ(EventSystem::Current()->RaycastTopmost({1500, 900}), nullptr);
 }
 
 TEST_F(PointerEventsTest, EventOnAChildWithoutHandlersGoesUpToTheParent) {
@@ -121,7 +121,7 @@ TEST_F(PointerEventsTest, MouseLeftButtonIsAPointerToo) {
   Target("Panel", {500, 500});
   Push(InputEvent::MouseButton(0, true, {500, 500}));
   Step();
-  EXPECT_TRUE(EventSystem::current()->IsPointerOverUi(Input::kMousePointerId));
+  EXPECT_TRUE(EventSystem::Current()->IsPointerOverUi(Input::kMousePointerId));
   Push(InputEvent::MouseButton(0, false, {500, 500}));
   Push(InputEvent::MouseButton(1, true, {500, 500}));  // the right button is not a pointer
   Step();
