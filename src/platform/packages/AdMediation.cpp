@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/packages/AdPresenter.h"
 
 namespace iron {
 
@@ -60,6 +61,12 @@ void AdMediation::FrameStart() {
   std::move(split, pending_.end(), std::back_inserter(due));
   pending_.erase(split, pending_.end());
   for (auto& p : due) p.action();
+  if (HasAnythingToShow() && !presenter_) presenter_ = AdPresenter::CreateInActiveScene();
+}
+
+bool AdMediation::HasAnythingToShow() const {
+  if (shown_ || debuggerShown_) return true;
+  return std::any_of(views_.begin(), views_.end(), [](const AdView& v) { return v.visible; });
 }
 
 void AdMediation::InitializeSdk() {

@@ -15,9 +15,12 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/FrameSystem.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 
 namespace iron {
+
+class AdPresenter;
 
 enum class AdErrorCode {
   Unspecified,
@@ -164,6 +167,7 @@ class AdMediation : public FrameSystem {
   std::optional<AdErrorCode> NextLoadResult();
   void FinishLoad(AdFormat format, std::string adUnitId);
   void AdvanceShownAd(float realDelta);
+  bool HasAnythingToShow() const;
 
   std::uint64_t id_;
   std::string sdkKey_;
@@ -179,6 +183,8 @@ class AdMediation : public FrameSystem {
   std::vector<Unit> units_;
   std::vector<AdView> views_;
   std::optional<ShownFullScreenAd> shown_;
+  // Ends with its scene; the next scene gets its own when there is something to show.
+  Ref<AdPresenter> presenter_;
   AdFormatEvents events_[5];
 };
 
