@@ -360,17 +360,21 @@ Coroutine GameController::OutcomeSequence() {
   CancelInvoke();
   GameManager::Instance().PauseTimer();
   SetShown(SFX_Elements.CountDown, false);
+  const std::string level = "Level " + std::to_string(currentLevel_);
   if (IsLost()) {
     co_await WaitForSeconds{GameLooseDelay};
     SetShown(Game_Elements.LevelFailed, true);
+    Debug::Log(level + " failed");
   } else {
     UpdateLevel();
     co_await WaitForSeconds{GameWinDelay};
     if (currentLevel_ == PlayableLevels) {
       SetShown(Game_Elements.FinalComplete, true);
+      Debug::Log(level + " complete: every level is complete");
     } else {
       SetShown(Game_Elements.LevelComplete, true);
       isGameWin_ = true;
+      Debug::Log(level + " complete");
     }
   }
   Time::SetTimeScale(0);

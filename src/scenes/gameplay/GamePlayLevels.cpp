@@ -31,7 +31,7 @@ GameObject* BuildFinishPoint(Scene& scene, Transform* levelRoot, int index, Vect
   point->AddComponent<FinishPoint>();
   AddShape(scene, "Pad", point->transform(), PrimitiveType::Cylinder, {0, 0.05f, 0},
            {kTriggerSize.x, 0.05f, kTriggerSize.z}, kPadColor);
-  AddShape(scene, "Beacon", point->transform(), PrimitiveType::Cylinder, {0, 6, 0}, {0.6f, 6, 0.6f},
+  AddShape(scene, "Beacon", point->transform(), PrimitiveType::Cylinder, {0, 6, 0}, {1.2f, 6, 1.2f},
            kBeaconColor);
   return point;
 }

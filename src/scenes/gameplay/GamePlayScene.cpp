@@ -35,8 +35,8 @@ void BuildWorld(Scene& scene) {
 
   GameObject* view = scene.CreateGameObject("Main Camera");
   view->SetTag(Camera::kMainCameraTag);
-  view->transform()->SetPosition({0, 70, -45});
-  view->transform()->LookAt(Vector3(0, 0, 35));
+  view->transform()->SetPosition({0, 32, -28});
+  view->transform()->LookAt(Vector3(0, 0, 30));
   view->AddComponent<Camera>()->farClipPlane = 600;
   view->AddComponent<AudioListener>();
 }
