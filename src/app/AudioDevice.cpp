@@ -55,7 +55,8 @@ std::shared_ptr<AudioDevice> AudioDevice::Open(std::string& note) {
       note = "no sound device (" + failure + "); playing without sound";
       return nullptr;
     }
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Over the environment too: a driver named there that fails is exactly the case here.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!OpenMixer()) {
       note = "no sound device (" + failure + "); playing without sound";
       return nullptr;
