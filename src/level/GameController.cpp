@@ -78,7 +78,8 @@ void GameController::InitializeAudio(std::string_view name) {
                       "\" in the scene; the level's sounds play from the controller");
   }
   Transform* anchor = parent != nullptr ? parent->transform() : transform();
-  GameObject* holder = gameObject()->scene()->CreateGameObject(std::string(name), parent != nullptr ? anchor : nullptr);
+  GameObject* holder = gameObject()->scene()->CreateGameObject(
+      std::string(name), parent != nullptr ? anchor : nullptr);
   holder->transform()->SetPositionAndRotation(anchor->Position(), anchor->Rotation());
   holder->AddComponent<AudioSource>()->priority = kEffectsPriority;
 
@@ -346,7 +347,8 @@ void GameController::PayCoinRewards(int coins) {
 void GameController::UpdateLevel() {
   SaveData* record = SaveData::Instance.get();
   if (record == nullptr) {
-    Debug::LogError("GameController: no save record is loaded, so the next level can't be unlocked");
+    Debug::LogError(
+        "GameController: no save record is loaded, so the next level can't be unlocked");
     return;
   }
   if (currentLevel_ != record->Level) return;
@@ -462,21 +464,20 @@ void GameController::HideMRec() {
 AudioSource* GameController::EffectsSource() const { return effectsSource_.get(); }
 
 const MethodTable& GameController::Methods() const {
-  static const MethodTable table{
-      {Method<&GameController::GameTimer>("GameTimer"),
-       Method<&GameController::OnLevelCheck>("OnLevelCheck"),
-       Method<&GameController::PauseGame>("PauseGame"),
-       Method<&GameController::ResumeGame>("ResumeGame"),
-       Method<&GameController::RetryLevel>("RetryLevel"),
-       Method<&GameController::NextLevel>("NextLevel"),
-       Method<&GameController::MainMenu>("MainMenu"),
-       Method<&GameController::ActivateFreeMode>("ActivateFreeMode"),
-       Method<&GameController::SetGameOverReason>("SetGameOverReason"),
-       Method<&GameController::OnLevelStatus>("OnLevelStatus"),
-       Method<&GameController::ShowInterstitial>("ShowInterstitial"),
-       Method<&GameController::ShowMRec>("ShowMRec"),
-       Method<&GameController::HideMRec>("HideMRec")},
-      &Script::Methods()};
+  static const MethodTable table{{Method<&GameController::GameTimer>("GameTimer"),
+                                  Method<&GameController::OnLevelCheck>("OnLevelCheck"),
+                                  Method<&GameController::PauseGame>("PauseGame"),
+                                  Method<&GameController::ResumeGame>("ResumeGame"),
+                                  Method<&GameController::RetryLevel>("RetryLevel"),
+                                  Method<&GameController::NextLevel>("NextLevel"),
+                                  Method<&GameController::MainMenu>("MainMenu"),
+                                  Method<&GameController::ActivateFreeMode>("ActivateFreeMode"),
+                                  Method<&GameController::SetGameOverReason>("SetGameOverReason"),
+                                  Method<&GameController::OnLevelStatus>("OnLevelStatus"),
+                                  Method<&GameController::ShowInterstitial>("ShowInterstitial"),
+                                  Method<&GameController::ShowMRec>("ShowMRec"),
+                                  Method<&GameController::HideMRec>("HideMRec")},
+                                 &Script::Methods()};
   return table;
 }
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestScene.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
 
 namespace iron {
 namespace {
@@ -87,7 +87,8 @@ TEST_F(LevelTest, MisconfiguredLevelsAreLoggedAndPlayGoesOn) {
   missingInstruction.instructions = {"Go", ""};
   missingInstruction.giveReward = true;
   Play({missingInstruction});
-  EXPECT_EQ(log.Count("Please write insctruction for Level->1 Objective->2 in the inspector !"), 1u);
+  EXPECT_EQ(log.Count("Please write insctruction for Level->1 Objective->2 in the inspector !"),
+            1u);
   EXPECT_EQ(log.Count("No Rewards have been defined in the inspector !"), 1u);
   session().TaskComplete();
   session().TaskComplete();
@@ -299,7 +300,9 @@ TEST_F(LevelTest, RewardTiersMatchTheWholePercentOfTimeLeft) {
   LevelSpec setup = Timed(1, 30);
   setup.giveReward = true;
   setup.tiers = {
-      {40, 45, {{GameController::RewardTypes::Coins, 100}, {GameController::RewardTypes::Other, 7}}},
+      {40,
+       45,
+       {{GameController::RewardTypes::Coins, 100}, {GameController::RewardTypes::Other, 7}}},
       {46, 100, {{GameController::RewardTypes::Coins, 500}}},
       {45, 45, {{GameController::RewardTypes::Coins, 3}}},
   };
@@ -320,7 +323,7 @@ TEST_F(LevelTest, AnUntimedLevelsRewardsCountItAsWonWithAllTheTimeLeft) {
   LevelSpec setup;
   setup.giveReward = true;
   setup.tiers = {{0, 99, {{GameController::RewardTypes::Coins, 1}}},
-                {100, 100, {{GameController::RewardTypes::Coins, 50}}}};
+                 {100, 100, {{GameController::RewardTypes::Coins, 50}}}};
   Play({setup});
   Tick(3);
   session().TaskComplete();
@@ -352,7 +355,8 @@ TEST_P(GameOverReasonTest, ShowsAnExistingReasonAndLogsAnyOther) {
       "Game over reason for index " + std::to_string(c.index) + " does not exist !";
   EXPECT_EQ(log.Contains(error), !c.exists);
   if (!c.exists) return;
-  EXPECT_EQ(Named("Game Over Text")->GetComponent<Text>()->text, "reason " + std::to_string(c.index));
+  EXPECT_EQ(Named("Game Over Text")->GetComponent<Text>()->text,
+            "reason " + std::to_string(c.index));
   EXPECT_EQ(Named("Game Over Logo")->GetComponent<Image>()->sprite->name,
             "icon " + std::to_string(c.index));
 }
@@ -390,6 +394,7 @@ TEST_F(LevelTest, RetryReplaysTheSameLevelFromAFreshScene) {
   Tick(10);
   session().GameLoose(0);
   StepSeconds(kLooseDelay);
+  controller().PauseGame();
   controller().RetryLevel();
   Step(2);
   EXPECT_FALSE(before);
@@ -397,6 +402,7 @@ TEST_F(LevelTest, RetryReplaysTheSameLevelFromAFreshScene) {
   EXPECT_FLOAT_EQ(controller().LevelTime(), 40);
   EXPECT_EQ(session().GameStatus, std::nullopt);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(AudioListener::pause());
 }
 
 TEST_F(LevelTest, MainMenuLoadsThePreviousScene) {
@@ -405,6 +411,16 @@ TEST_F(LevelTest, MainMenuLoadsThePreviousScene) {
   EXPECT_TRUE(Shown("LoadingScreen"));
   Step();
   EXPECT_EQ(SceneManager::GetActiveScene().Name(), "MainMenu");
+}
+
+TEST_F(LevelTest, ASceneThatCanNotLoadLeavesNoLoadingScreenBehind) {
+  Play({LevelSpec{}});
+  controller().PreviousScene = Scenes::LevelSelection;  // not registered here
+  controller().MainMenu();
+  EXPECT_TRUE(log.Contains("there is no scene \"LevelSelection\" to load"));
+  EXPECT_FALSE(Shown("LoadingScreen"));
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().Name(), kSceneName);
 }
 
 TEST_F(LevelTest, PauseAndResumeStopAndRestartGameTime) {

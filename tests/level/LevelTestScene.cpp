@@ -81,7 +81,8 @@ bool LevelTest::Sounding(const std::string& clip) {
 namespace {
 
 std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds) {
-  return AudioClip::Create(name, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.25f), 1, 1000);
+  return AudioClip::Create(
+      name, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.25f), 1, 1000);
 }
 
 AudioSource* AddSound(GameObject* object, const std::string& clip, bool loop) {
@@ -126,9 +127,12 @@ void LevelTest::Build(Scene& scene) {
   ui.ReasonObject->SetActive(false);
   ui.Timer_txt = Make(scene, "Timer Text", ui.Timer->transform())->AddComponent<Text>();
   ui.InstructionText = Make(scene, "Instruction Text")->AddComponent<Text>();
-  ui.coinsCollected = Make(scene, "Coins Text", ui.LevelComplete->transform())->AddComponent<Text>();
-  ui.GameOverText = Make(scene, "Game Over Text", ui.ReasonObject->transform())->AddComponent<Text>();
-  ui.GameOverLogo = Make(scene, "Game Over Logo", ui.ReasonObject->transform())->AddComponent<Image>();
+  ui.coinsCollected =
+      Make(scene, "Coins Text", ui.LevelComplete->transform())->AddComponent<Text>();
+  ui.GameOverText =
+      Make(scene, "Game Over Text", ui.ReasonObject->transform())->AddComponent<Text>();
+  ui.GameOverLogo =
+      Make(scene, "Game Over Logo", ui.ReasonObject->transform())->AddComponent<Image>();
 
   GameController::SFX_Objects& sfx = gc->SFX_Elements;
   sfx.BGMusicLoops = {Make(scene, "Music 1"), Make(scene, "Music 2")};
@@ -158,9 +162,9 @@ GameController::Level_Data LevelTest::BuildLevel(Scene& scene, int number, const
   for (int k = 1; k <= setup.objectives; ++k) {
     const std::size_t index = static_cast<std::size_t>(k - 1);
     GameObject* point = Make(scene, "Finish " + n + "." + std::to_string(k), root->transform());
-    level.Objectives.push_back(
-        {point, index < setup.instructions.size() ? setup.instructions[index]
-                                                 : "Reach point " + std::to_string(k)});
+    level.Objectives.push_back({point, index < setup.instructions.size()
+                                           ? setup.instructions[index]
+                                           : "Reach point " + std::to_string(k)});
   }
   if (withProps) {
     GameObject* prop = Make(scene, "Prop " + n, root->transform());

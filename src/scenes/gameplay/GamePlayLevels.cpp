@@ -18,7 +18,9 @@ constexpr Vector3 kTriggerSize{4, 4, 4};
 std::vector<GameController::Reward_Data> TimedTiers() {
   using Coins = GameController::Reward_Info;
   constexpr auto kCoins = GameController::RewardTypes::Coins;
-  return {{0, 32, {Coins{kCoins, 50}}}, {33, 65, {Coins{kCoins, 100}}}, {66, 100, {Coins{kCoins, 200}}}};
+  return {{0, 32, {Coins{kCoins, 50}}},
+          {33, 65, {Coins{kCoins, 100}}},
+          {66, 100, {Coins{kCoins, 200}}}};
 }
 
 GameObject* BuildFinishPoint(Scene& scene, Transform* levelRoot, int index, Vector3 position) {
@@ -47,7 +49,8 @@ GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelPlan&
 
   for (std::size_t i = 0; i < plan.goals.size(); ++i) {
     const LevelPlan::Goal& goal = plan.goals[i];
-    GameObject* point = BuildFinishPoint(scene, root->transform(), static_cast<int>(i) + 1, goal.position);
+    GameObject* point =
+        BuildFinishPoint(scene, root->transform(), static_cast<int>(i) + 1, goal.position);
     level.Objectives.push_back({point, goal.instruction});
   }
   for (std::size_t i = 0; i < plan.crates.size(); ++i) {
@@ -56,8 +59,9 @@ GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelPlan&
                                  {1.5f, 1.5f, 1.5f}, kCrateColor);
     crate->AddComponent<BoxCollider>();
     GameObject* spot = scene.CreateGameObject("Crate Spot " + n, root->transform());
-    spot->transform()->SetPositionAndRotation(plan.crates[i] + Vector3(0, 0.75f, 0),
-                                              Quaternion::Euler(0, 30.0f * static_cast<float>(i), 0));
+    spot->transform()->SetPositionAndRotation(
+        plan.crates[i] + Vector3(0, 0.75f, 0),
+        Quaternion::Euler(0, 30.0f * static_cast<float>(i), 0));
     level.Items.push_back({crate, spot->transform()});
   }
   level.isTimeBased = plan.minutes * 60 + plan.seconds > 0;
@@ -75,22 +79,37 @@ const std::vector<LevelPlan>& GamePlayLevelPlans() {
       {{{{0, 0, 20}, "Drive to the green marker ahead"}}, 0, 0, false, {{4, 0, 12}}},
       {{{{15, 0, 25}, "Reach the marker by the crossroads"},
         {{-10, 0, 50}, "Now head to the marker on the far side"}},
-       0, 0, false, {{8, 0, 20}, {-6, 0, 40}}},
+       0,
+       0,
+       false,
+       {{8, 0, 20}, {-6, 0, 40}}},
       {{{{20, 0, 30}, "Beat the clock: reach the first marker"},
         {{40, 0, 70}, "Keep going to the second marker"},
         {{0, 0, 100}, "Reach the last marker before time runs out"}},
-       1, 30, true, {{25, 0, 45}, {10, 0, 85}}},
+       1,
+       30,
+       true,
+       {{25, 0, 45}, {10, 0, 85}}},
       {{{{-30, 0, 40}, "Reach the marker to the west"},
         {{-60, 0, 90}, "Make it to the far marker in time"}},
-       2, 0, true, {{-40, 0, 60}}},
+       2,
+       0,
+       true,
+       {{-40, 0, 60}}},
       {{{{25, 0, 20}, "Find the marker to the east"},
         {{50, 0, -10}, "Follow on to the next marker"},
         {{20, 0, -40}, "Reach the last marker behind you"}},
-       0, 0, false, {{35, 0, 5}, {30, 0, -25}}},
+       0,
+       0,
+       false,
+       {{35, 0, 5}, {30, 0, -25}}},
       {{{{0, 0, 30}, "Final run: reach the first marker"},
         {{30, 0, 45}, "Turn right to the next marker"},
         {{30, 0, 80}, "Reach the last marker to finish"}},
-       1, 0, true, {{15, 0, 40}, {30, 0, 62}}},
+       1,
+       0,
+       true,
+       {{15, 0, 40}, {30, 0, 62}}},
   };
   return plans;
 }

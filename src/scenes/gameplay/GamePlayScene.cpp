@@ -24,8 +24,9 @@ constexpr float kGameLooseDelay = 2.0f;
 constexpr Vector3 kGroundSize{400, 1, 400};
 
 void BuildWorld(Scene& scene) {
-  GameObject* ground = AddShape(scene, "Ground", nullptr, PrimitiveType::Cube,
-                                {0, -kGroundSize.y / 2, 0}, kGroundSize, Color(0.32f, 0.36f, 0.3f, 1));
+  GameObject* ground =
+      AddShape(scene, "Ground", nullptr, PrimitiveType::Cube, {0, -kGroundSize.y / 2, 0},
+               kGroundSize, Color(0.32f, 0.36f, 0.3f, 1));
   ground->SetTag("Ground");
   ground->AddComponent<BoxCollider>();
 

@@ -59,8 +59,8 @@ GamePlaySounds GamePlaySounds::Make() {
   GamePlaySounds sounds;
   sounds.melody = synth.MakeClip("Gameplay Melody", Melody(), 16 * kBeat);
   sounds.bass = synth.MakeClip("Gameplay Bass", Bass(), 16 * kBeat);
-  sounds.countdown = synth.MakeClip(
-      "Countdown Beat", {Note(Wave::Square, 0, 0.12f, 12, 0.35f)}, 1.0f);
+  sounds.countdown =
+      synth.MakeClip("Countdown Beat", {Note(Wave::Square, 0, 0.12f, 12, 0.35f)}, 1.0f);
   sounds.levelComplete = synth.MakeClip(
       "Level Complete",
       {Note(Wave::Square, 0.0f, 0.15f, 3, 0.3f), Note(Wave::Square, 0.15f, 0.15f, 7, 0.3f),
@@ -68,7 +68,8 @@ GamePlaySounds GamePlaySounds::Make() {
   Tone fall = Note(Wave::Saw, 0, 1.2f, 0, 0.3f);
   fall.endFrequency = Synth::Note(-19);
   fall.lowPass = 1800;
-  sounds.levelFailed = synth.MakeClip("Level Failed", {fall, Note(Wave::Triangle, 0.9f, 0.6f, -24, 0.35f)});
+  sounds.levelFailed =
+      synth.MakeClip("Level Failed", {fall, Note(Wave::Triangle, 0.9f, 0.6f, -24, 0.35f)});
   return sounds;
 }
 

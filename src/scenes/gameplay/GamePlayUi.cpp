@@ -74,8 +74,7 @@ class UiBuilder {
   }
 
   // A button that calls one of the level controller's actions.
-  Button* ActionButton(const std::string& label, Transform* parent, Vector2 position,
-                       Name action) {
+  Button* ActionButton(const std::string& label, Transform* parent, Vector2 position, Name action) {
     Button* button = PushButton(label, parent, position);
     button->AddMethodListener(controller_, action);
     return button;
@@ -124,10 +123,10 @@ Button* BuildHud(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogue
   GameObject* timer = ui.Rect("Timer", canvas, {0.5f, 1}, {0, -60}, {260, 90});
   timer->AddComponent<Image>()->color = kCard;
   dialogues.Timer = timer;
-  dialogues.Timer_txt = ui.Label("Timer Text", timer->transform(), kCentre, {0, 0}, {260, 90},
-                                 "00:00", 60);
-  dialogues.InstructionText = ui.Label("Instruction Text", canvas, {0.5f, 1}, {0, -160},
-                                       {1400, 70}, "", 44);
+  dialogues.Timer_txt =
+      ui.Label("Timer Text", timer->transform(), kCentre, {0, 0}, {260, 90}, "00:00", 60);
+  dialogues.InstructionText =
+      ui.Label("Instruction Text", canvas, {0.5f, 1}, {0, -160}, {1400, 70}, "", 44);
   Button* pause = ui.PushButton("Pause", canvas, {0, 0}, kButtonColor, {180, 90});
   pause->gameObject()->GetComponent<RectTransform>()->Set({1, 1}, {1, 1}, kCentre, {-110, -60},
                                                           {180, 90});
@@ -192,7 +191,8 @@ void BuildOutcomePanels(UiBuilder& ui, Transform* canvas, GameController::Game_D
   d.ReasonObject = reason;
   d.GameOverLogo = ui.Rect("Reason Icon", reason->transform(), {0, 0.5f}, {60, 0}, {90, 90})
                        ->AddComponent<Image>();
-  d.GameOverText = ui.Label("Reason Text", reason->transform(), kCentre, {50, 0}, {520, 90}, "", 44);
+  d.GameOverText =
+      ui.Label("Reason Text", reason->transform(), kCentre, {50, 0}, {520, 90}, "", 44);
   reason->SetActive(false);
   ui.ActionButton("Retry", card, {0, 0}, "RetryLevel");
   ui.ActionButton("Main Menu", card, {0, -kButtonGap}, "MainMenu");

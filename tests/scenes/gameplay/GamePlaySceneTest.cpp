@@ -16,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayScene.h"
@@ -112,6 +113,14 @@ TEST_F(GamePlaySceneTest, EachOfTheSixLevelsStartsAloneWithItsFirstObjective) {
     EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{}) << "level " << level;
   }
   EXPECT_GE(timed, 2);
+}
+
+TEST_F(GamePlaySceneTest, TheScreenFaderClearsAwayOverTheFirstSecond) {
+  Play(1);
+  Image* fader = Ui("Screen Fader")->GetComponent<Image>();
+  EXPECT_TRUE(fader->Enabled());
+  StepSeconds(1.1f);
+  EXPECT_FALSE(fader->Enabled());
 }
 
 TEST_F(GamePlaySceneTest, TheCountdownTicksOncePerSecondOfGameTimeOnly) {
