@@ -1,0 +1,38 @@
+#include "menus/PlayerCustomizer.h"
+
+#include <string>
+
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/Debug.h"
+
+namespace iron {
+
+const MethodTable& PlayerCustomizer::Methods() const {
+  static const MethodTable table{{Method<&PlayerCustomizer::ApplyBodyColor>("ApplyBodyColor")},
+                                 &Script::Methods()};
+  return table;
+}
+
+PlayerCustomizer::BodyColor* PlayerCustomizer::ColorAt(int index) {
+  if (index < 0 || index >= static_cast<int>(colors.size())) {
+    Debug::LogWarning("PlayerCustomizer on '" + gameObject()->name + "' has no colour " +
+                      std::to_string(index) + " (" + std::to_string(colors.size()) + " set)");
+    return nullptr;
+  }
+  return &colors[static_cast<std::size_t>(index)];
+}
+
+void PlayerCustomizer::ApplyBodyColor(int index) {
+  const BodyColor* body = ColorAt(index);
+  if (body == nullptr) return;
+  for (Renderer* renderer : GetComponentsInChildren<Renderer>(true)) {
+    const auto& materials = body->isLocked ? renderer->materials() : renderer->sharedMaterials();
+    for (const auto& material : materials) {
+      if (material) material->SetColor(kBodyColorProperty, body->color);
+    }
+  }
+  setAbleColor = body->color;
+}
+
+}  // namespace iron
