@@ -90,7 +90,6 @@ class DesktopRunner {
 };
 
 bool DesktopRunner::OpenWindow() {
-  const DriverAllocations untracked;
   std::string error;
   WindowSettings settings;
   settings.width = options_.width;
@@ -108,6 +107,7 @@ bool DesktopRunner::OpenWindow() {
     return false;
   }
   translator_ = std::make_unique<EventTranslator>();
+  const DriverAllocations untracked;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   return true;
 }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/DriverAllocations.h"
+
 namespace iron {
 
 namespace {
@@ -28,6 +30,7 @@ std::string Text(const GLubyte* s) { return s != nullptr ? reinterpret_cast<cons
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& settings,
                                                    std::string& error) {
+  const DriverAllocations untracked;
   std::unique_ptr<DesktopWindow> window(new DesktopWindow());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display to open a window on (") + SDL_GetError() +
@@ -69,6 +72,7 @@ bool DesktopWindow::CreateContext(std::string& error) {
 }
 
 DesktopWindow::~DesktopWindow() {
+  const DriverAllocations untracked;
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

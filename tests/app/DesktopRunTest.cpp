@@ -1,0 +1,166 @@
+// The desktop game from its entry point: a screenshot of a known scene written at a frame and
+// checked pixel by pixel (off screen, and once more in a real X window under Xvfb), and what
+// a player gets without a display, with no scenes, with a bad scene or screenshot path.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "PictureSupport.h"
+#include "ShotScene.h"
+#include "app/DesktopRunner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Script.h"
+#include "platform/services/StoredSettings.h"
+
+namespace iron {
+namespace {
+
+class DesktopRunTest : public ::testing::Test {
+ protected:
+  DesktopRunTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ironshift-run-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    options.dataDir = (dir_ / "data").string();
+    options.width = 640;
+    options.height = 360;
+  }
+  ~DesktopRunTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  static void RegisterShotScene(SceneManager& scenes) { scenes.Register(shot::kSceneName, 0, shot::Build); }
+
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+  static PixelImage LoadPng(const std::string& path) {
+    PixelImage image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (pixels == nullptr) return image;
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
+    stbi_image_free(pixels);
+    return image;
+  }
+
+  RunOptions options;
+  std::filesystem::path dir_;
+};
+
+TEST_F(DesktopRunTest, ScreenshotAtAFrameShowsTheSceneAndItsInterface) {
+  options.screenshot = Path("shots/picture.png");
+  options.atFrame = 3;
+  ::testing::internal::CaptureStdout();
+  const int status = RunDesktop(options, RegisterShotScene);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("wrote " + options.screenshot + " at frame 3"), std::string::npos) << out;
+  const PixelImage image = LoadPng(options.screenshot);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 360);
+  testing::ExpectShotScene(image);
+}
+
+// The same screenshot in a real X window: the picture a player gets on a desktop.
+TEST_F(DesktopRunTest, ScreenshotInAnXWindowUnderXvfb) {
+  if (std::getenv("IRONSHIFT_UNDER_XVFB") != nullptr) GTEST_SKIP() << "already under Xvfb";
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command =
+      "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 IRONSHIFT_UNDER_XVFB=1 '" +
+      self + "' --gtest_filter=DesktopRunTest.ScreenshotAtAFrameShowsTheSceneAndItsInterface" +
+      " > '" + Path("xvfb.log") + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream log(Path("xvfb.log"));
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+}
+
+// Sets or clears an environment variable for one test, and puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST_F(DesktopRunTest, WithoutADisplayItSaysSoAndSuggestsHeadless) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  const ScopedEnv display("DISPLAY", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ::testing::internal::CaptureStderr();
+  const int status = RunDesktop(options, RegisterShotScene);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(status, 0);
+  EXPECT_NE(err.find("ironshift: no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST_F(DesktopRunTest, WithNoScenesTheWindowStillRunsAndSaysWhy) {
+  options.frames = 3;
+  ::testing::internal::CaptureStdout();
+  const int status = RunDesktop(options, [](SceneManager&) {});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(out.find("no scenes are registered yet"), std::string::npos) << out;
+}
+
+TEST_F(DesktopRunTest, AnUnknownSceneEndsTheRunWithItsName) {
+  options.scene = "Nowhere";
+  ::testing::internal::CaptureStderr();
+  const int status = RunDesktop(options, RegisterShotScene);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(err.find("unknown scene 'Nowhere' (scenes: PictureTest)"), std::string::npos) << err;
+}
+
+TEST_F(DesktopRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  std::ofstream(Path("blocker")) << "a file where a folder should be";
+  options.screenshot = Path("blocker/picture.png");
+  options.atFrame = 1;
+  ::testing::internal::CaptureStderr();
+  const int status = RunDesktop(options, RegisterShotScene);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("could not write the screenshot"), std::string::npos) << err;
+}
+
+struct SettingWriter : Script {
+  void Start() override { StoredSettings::SetInt("WindowRunSetting", 7); }
+};
+
+TEST_F(DesktopRunTest, SettingsChangedDuringPlayAreKeptAtExit) {
+  options.frames = 3;
+  ::testing::internal::CaptureStdout();
+  const int status = RunDesktop(options, [](SceneManager& scenes) {
+    scenes.Register("Writer", 0, [](Scene& s) { s.CreateGameObject("w")->AddComponent<SettingWriter>(); });
+  });
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, 0);
+  std::ifstream file(std::filesystem::path(options.dataDir) / "settings.json");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("WindowRunSetting"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace iron

@@ -1,0 +1,174 @@
+// The renderer against a real GL 3.3 context (off screen under the tests): known pixels of a
+// known scene, texts, fills, tiny and resized surfaces, and the GPU copies of meshes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PictureSupport.h"
+#include "ShotScene.h"
+#include "app/CanvasPainter.h"
+#include "app/DesktopWindow.h"
+#include "app/FrameRenderer.h"
+#include "app/MeshBufferCache.h"
+#include "app/Screenshot.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiBuilder.h"
+#include "support/EngineFixture.h"
+
+namespace iron {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+class RenderTest : public testing::EngineTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    WindowSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    window_ = DesktopWindow::Open(settings, error).release();
+    ASSERT_NE(window_, nullptr) << error;
+    renderer_ = new FrameRenderer();
+    ASSERT_TRUE(renderer_->Init(error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  RenderTest() { Screen::SetResolution(kWidth, kHeight); }
+
+  // Runs a frame and draws it as the desktop loop does, then reads the picture back.
+  PixelImage Shoot(int width = kWidth, int height = kHeight) {
+    Screen::SetResolution(width, height);
+    engine().Frame(kStep, [&] { renderer_->Draw(scene(), width, height, ""); });
+    return ReadBackBuffer(width, height);
+  }
+
+  static inline DesktopWindow* window_ = nullptr;
+  static inline FrameRenderer* renderer_ = nullptr;
+};
+
+TEST_F(RenderTest, KnownSceneShowsEachThingWhereTheCameraSeesIt) {
+  shot::Build(scene());
+  testing::ExpectShotScene(Shoot());
+}
+
+TEST_F(RenderTest, TinySurfaceDrawsAndFullSizeDrawingResumes) {
+  shot::Build(scene());
+  const PixelImage one = Shoot(1, 1);
+  EXPECT_EQ(one.width, 1);
+  testing::ExpectShotScene(Shoot());
+}
+
+TEST_F(RenderTest, SceneWithoutCameraOrInterfaceIsAnEvenFrame) {
+  const PixelImage image = Shoot();
+  for (int y = 0; y < kHeight; y += 45) {
+    for (int x = 0; x < kWidth; x += 80) {
+      EXPECT_EQ(image.At(x, y, 0), image.At(0, 0, 0));
+      EXPECT_EQ(image.At(x, y, 2), image.At(0, 0, 2));
+    }
+  }
+}
+
+int BrightPixels(const PixelImage& image, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) count += image.At(x, y, 0) > 200 && image.At(x, y, 2) > 200;
+  }
+  return count;
+}
+
+TEST_F(RenderTest, TextIsDrawnInsideItsRectangle) {
+  shot::Build(scene());
+  const PixelImage image = Shoot();
+  // The label bar is the top-left 600x120 canvas units: 200x40 pixels here.
+  const int inside = BrightPixels(image, 0, 0, 200, 40);
+  EXPECT_GT(inside, 60) << "the label's glyphs";
+  EXPECT_LT(inside, 200 * 40 / 2) << "glyphs, not a white block";
+  EXPECT_EQ(BrightPixels(image, 200, 0, 260, 40), 0) << "nothing spills past the bar";
+}
+
+struct FillCase {
+  Image::FillMethod method;
+  int origin;
+  float amount;
+  float filledX, emptyX;  // fractions across the bar
+  float filledY, emptyY;  // fractions up the bar
+};
+
+class FillTest : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, FilledImagesShowOnlyTheirAmount) {
+  const FillCase c = GetParam();
+  Canvas* canvas = UiBuilder::CreateCanvas(scene(), "Canvas");
+  // 900x900 canvas units at the centre: 300x300 pixels from (170, 30) to (470, 330).
+  Image* fill = UiBuilder::CreatePanel(canvas->transform(), "Fill",
+                                       UiLayout::At(UiLayout::Center, {0, 0}, {900, 900}),
+                                       Color::white());
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = c.method;
+  fill->fillOrigin = c.origin;
+  fill->SetFillAmount(c.amount);
+  const PixelImage image = Shoot();
+  auto at = [&](float fx, float fy) {
+    const int x = 170 + static_cast<int>(fx * 300);
+    const int y = 330 - static_cast<int>(fy * 300);  // rows from the top
+    return image.At(x, y, 0);
+  };
+  EXPECT_GT(at(c.filledX, c.filledY), 240);
+  EXPECT_LT(at(c.emptyX, c.emptyY), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillTest,
+    ::testing::Values(
+        FillCase{Image::FillMethod::Horizontal, 0, 0.3f, 0.1f, 0.6f, 0.5f, 0.5f},
+        FillCase{Image::FillMethod::Horizontal, 1, 0.3f, 0.9f, 0.4f, 0.5f, 0.5f},
+        FillCase{Image::FillMethod::Vertical, 0, 0.3f, 0.5f, 0.5f, 0.1f, 0.6f},
+        FillCase{Image::FillMethod::Vertical, 1, 0.3f, 0.5f, 0.5f, 0.9f, 0.4f},
+        // Clockwise from the bottom, a quarter covers the lower-left quadrant.
+        FillCase{Image::FillMethod::Radial360, 0, 0.25f, 0.2f, 0.8f, 0.2f, 0.2f},
+        FillCase{Image::FillMethod::Radial360, 2, 0.5f, 0.8f, 0.2f, 0.5f, 0.5f}));
+
+TEST_F(RenderTest, MeshCopiesFollowChangesAndLeaveWithTheirMesh) {
+  MeshBufferCache cache;
+  std::shared_ptr<Mesh> mesh = PrimitiveMesh::Box({1, 1, 1});
+  std::shared_ptr<const Mesh> view = mesh;
+  ASSERT_NE(cache.Acquire(view), nullptr);
+  cache.Acquire(view);
+  EXPECT_EQ(cache.Uploads(), 1u);
+
+  mesh->SetVertices(std::vector<Vector3>(mesh->Vertices()));
+  const GpuMesh* changed = cache.Acquire(view);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(cache.Uploads(), 2u);
+  EXPECT_EQ(changed->subMeshes[0].count, mesh->TriangleCount() * 3);
+
+  view.reset();
+  mesh.reset();
+  cache.EndFrame();
+  EXPECT_EQ(cache.Size(), 0u);
+
+  auto empty = std::make_shared<const Mesh>();
+  EXPECT_EQ(cache.Acquire(empty), nullptr);
+}
+
+TEST_F(RenderTest, IdleMeshCopiesAreFreed) {
+  MeshBufferCache cache;
+  std::shared_ptr<const Mesh> mesh = PrimitiveMesh::Shared(PrimitiveType::Sphere);
+  cache.Acquire(mesh);
+  for (int i = 0; i < 3; ++i) cache.EndFrame(2);
+  EXPECT_EQ(cache.Size(), 0u);
+  cache.Acquire(mesh);
+  EXPECT_EQ(cache.Uploads(), 2u);
+}
+
+}  // namespace
+}  // namespace iron
