@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/DriverAllocations.h"
+
 namespace iron {
 
 namespace {
@@ -45,6 +47,7 @@ std::uint64_t ChunkKey(const AudioClip& clip, float pitch) {
 }  // namespace
 
 std::shared_ptr<AudioDevice> AudioDevice::Open(std::string& note) {
+  const DriverAllocations untracked;  // the sound driver's start-up tables live to the end
   std::string failure;
   if (!OpenMixer()) {
     failure = SDL_GetError();
@@ -74,6 +77,7 @@ std::shared_ptr<AudioDevice> AudioDevice::Open(std::string& note) {
 }
 
 AudioDevice::~AudioDevice() {
+  const DriverAllocations untracked;
   Mix_HaltChannel(-1);
   for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
   Mix_CloseAudio();

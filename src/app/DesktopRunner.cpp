@@ -113,7 +113,6 @@ bool DesktopRunner::OpenWindow() {
 }
 
 void DesktopRunner::OpenSound() {
-  const DriverAllocations untracked;
   std::string note;
   audio_ = AudioDevice::Open(note);
   if (!note.empty()) Debug::LogWarning(note);

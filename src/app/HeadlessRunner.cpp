@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
@@ -15,11 +16,32 @@ namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 constexpr int kDefaultFrames = 600;
+constexpr int kAutoplayFrames = 60 * 300;
 
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
+}
+
+// Plays until the level ends (or the frames run out) and prints the outcome.
+int Autoplay(Engine& engine, const RunOptions& options) {
+  AutoPlayer player(AutoPlayer::LevelPolicy());
+  const int frames = options.frames.value_or(kAutoplayFrames);
+  int frame = 0;
+  for (; frame < frames && !player.Outcome() && !Application::IsQuitRequested(); ++frame) {
+    player.BeforeFrame(kHeadlessStep);
+    engine.Frame(kHeadlessStep);
+  }
+  StoredSettings::Flush();
+  if (!player.Outcome()) {
+    std::printf("autoplay: no outcome after %d frames in scene '%s'\n", frame,
+                engine.ActiveScene().Name().c_str());
+    return 1;
+  }
+  std::printf("autoplay: %s after %d frames and %d clicks\n", player.Outcome()->c_str(), frame,
+              player.Clicks());
+  return 0;
 }
 
 }  // namespace
@@ -42,6 +64,7 @@ int RunHeadless(const RunOptions& options) {
                  JoinNames(names).c_str());
     return 2;
   }
+  if (options.autoplay) return Autoplay(engine, options);
   const int frames = options.frames.value_or(kDefaultFrames);
   for (int i = 0; i < frames && !Application::IsQuitRequested(); ++i) engine.Frame(kHeadlessStep);
   StoredSettings::Flush();

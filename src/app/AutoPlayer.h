@@ -1,0 +1,45 @@
+// The scripted player of --autoplay: every half second it clicks, with the same pointer events
+// a mouse makes, the next button of its policy that is on screen and pressable, and it reads
+// the level's outcome from the log.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iron {
+
+class Engine;
+
+class AutoPlayer {
+ public:
+  // Button object names, pressed in turn (a button that is not on screen is passed over):
+  // in a level, the test buttons' "complete task" through the pause menu, so a level can be
+  // won before the player's forms fight.
+  static std::vector<std::string> LevelPolicy();
+
+  explicit AutoPlayer(std::vector<std::string> policy);
+  ~AutoPlayer();
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+  // Called before each frame with the frame's real time.
+  void BeforeFrame(float realDelta);
+  // "Level 3 complete" or "Level 3 failed" once the level has ended.
+  const std::optional<std::string>& Outcome() const { return outcome_; }
+  int Clicks() const { return clicks_; }
+
+ private:
+  bool ClickFirstAvailable();
+
+  std::vector<std::string> policy_;
+  std::optional<std::string> outcome_;
+  int sink_ = 0;
+  float sinceLastClick_ = 0;
+  bool releasePending_ = false;
+  float releaseX_ = 0, releaseY_ = 0;
+  int clicks_ = 0;
+  std::size_t next_ = 0;
+};
+
+}  // namespace iron
