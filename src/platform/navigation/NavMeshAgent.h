@@ -17,11 +17,11 @@ class NavigationSystem;
 class NavMeshAgent : public Behaviour {
  public:
   // Read every frame, so a change takes effect on the next one.
-  float speed = 3.5f;          // metres per second
+  float speed = 3.5f;           // metres per second
   float angularSpeed = 120.0f;  // degrees per second
-  float acceleration = 8.0f;   // metres per second squared, speeding up and braking
-  float stoppingDistance = 0;  // brakes to a stop this far before the destination
-  float radius = 0.5f;         // for avoidance between agents
+  float acceleration = 8.0f;    // metres per second squared, speeding up and braking
+  float stoppingDistance = 0;   // brakes to a stop this far before the destination
+  float radius = 0.5f;          // for avoidance between agents
   float height = 2.0f;
   int areaMask = NavMesh::AllAreas;
   // Brakes to a halt and holds there, keeping the path; clearing it walks on.

@@ -5,6 +5,11 @@
 namespace iron {
 
 struct NavMeshBuildSettings {
+  // How each tile's walkable area is cut into regions before it becomes polygons: watershed
+  // gives the best polygons and costs most; layers is nearly as good on open streets and
+  // much cheaper; monotone is cheapest and makes long thin polygons.
+  enum class Partition { Watershed, Layers, Monotone };
+
   // The agents the mesh is carved for: the mesh keeps `agentRadius` away from walls and
   // ledges, leaves out places lower than `agentHeight`, steps up `agentClimb` and walks
   // slopes up to `agentSlope` degrees.
@@ -15,11 +20,12 @@ struct NavMeshBuildSettings {
 
   // Voxel size; 0 picks half the agent radius across and half of that upwards, which keeps
   // street corners and doorways accurate enough outdoors.
-  float cellSize = 0;
+  float cellSize = 0.3f;
   float cellHeight = 0;
   // Tile edge in cells: a city is built tile by tile, so memory stays bounded and one tile
   // can be rebuilt alone.
   int tileSize = 128;
+  Partition partition = Partition::Monotone;
   // Regions smaller than this (square metres) are dropped: specks on roofs and ledges.
   float minRegionArea = 2.0f;
 

@@ -39,7 +39,8 @@ using CompactHeightfield =
     std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContourSet = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
-using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+using PolyMeshDetail =
+    std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
 void Sanitize(float& value, float fallback, float minimum, const char* name) {
   if (std::isfinite(value) && value >= minimum) return;
@@ -117,7 +118,8 @@ std::vector<std::vector<int>> BucketByTile(const NavMeshGeometry& geometry, cons
     const int z0 = cell(lo[1] - grid.border, cfg.bmin[2], grid.rows);
     const int z1 = cell(hi[1] + grid.border, cfg.bmin[2], grid.rows);
     for (int z = z0; z <= z1; ++z) {
-      for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * grid.columns + x)].push_back(i);
+      for (int x = x0; x <= x1; ++x)
+        buckets[static_cast<std::size_t>(z * grid.columns + x)].push_back(i);
     }
   }
   return buckets;
@@ -126,8 +128,18 @@ std::vector<std::vector<int>> BucketByTile(const NavMeshGeometry& geometry, cons
 struct TileInput {
   std::vector<int> triangles;
   std::vector<unsigned char> areas;
+  std::vector<const NavMeshGeometry::Volume*> volumes;
   bool walkable = false;
 };
+
+bool Overlaps(const NavMeshGeometry::Volume& volume, const float* lo, const float* hi) {
+  float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+  for (std::size_t i = 0; i < volume.outline.size(); i += 3) {
+    minX = std::min(minX, volume.outline[i]), maxX = std::max(maxX, volume.outline[i]);
+    minZ = std::min(minZ, volume.outline[i + 2]), maxZ = std::max(maxZ, volume.outline[i + 2]);
+  }
+  return maxX >= lo[0] && minX <= hi[0] && maxZ >= lo[2] && minZ <= hi[2];
+}
 
 TileInput GatherTile(const NavMeshGeometry& geometry, const std::vector<int>& bucket,
                      const std::vector<unsigned char>& areas) {
@@ -147,10 +159,25 @@ TileInput GatherTile(const NavMeshGeometry& geometry, const std::vector<int>& bu
 // an area mask.
 void AssignPolygonAreas(rcPolyMesh& mesh) {
   for (int i = 0; i < mesh.npolys; ++i) {
-    const int area = std::clamp(static_cast<int>(mesh.areas[i]), 1, NavMeshGeometry::kAreaCount) - 1;
+    const int area =
+        std::clamp(static_cast<int>(mesh.areas[i]), 1, NavMeshGeometry::kAreaCount) - 1;
     mesh.areas[i] = static_cast<unsigned char>(area);
     mesh.flags[i] = static_cast<unsigned short>(1u << area);
   }
+}
+
+bool BuildRegions(rcContext& ctx, const rcConfig& cfg, NavMeshBuildSettings::Partition partition,
+                  rcCompactHeightfield& chf) {
+  switch (partition) {
+    case NavMeshBuildSettings::Partition::Watershed:
+      return rcBuildDistanceField(&ctx, chf) &&
+             rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+    case NavMeshBuildSettings::Partition::Monotone:
+      return rcBuildRegionsMonotone(&ctx, chf, cfg.borderSize, cfg.minRegionArea,
+                                    cfg.mergeRegionArea);
+    case NavMeshBuildSettings::Partition::Layers: break;
+  }
+  return rcBuildLayerRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea);
 }
 
 struct TileData {
@@ -159,14 +186,16 @@ struct TileData {
   int polygons = 0;
 };
 
-TileData BuildTile(rcContext& ctx, rcConfig cfg, const NavMeshBuildSettings& settings,
-                   const NavMeshGeometry& geometry, const TileInput& input, int tx, int tz,
-                   const TileGrid& grid) {
+rcConfig TileConfig(rcConfig cfg, int tx, int tz, const TileGrid& grid) {
   cfg.bmin[0] += static_cast<float>(tx) * grid.tileWorld - grid.border;
   cfg.bmin[2] += static_cast<float>(tz) * grid.tileWorld - grid.border;
   cfg.bmax[0] = cfg.bmin[0] + grid.tileWorld + 2 * grid.border;
   cfg.bmax[2] = cfg.bmin[2] + grid.tileWorld + 2 * grid.border;
+  return cfg;
+}
 
+TileData BuildTile(rcContext& ctx, const rcConfig& cfg, const NavMeshBuildSettings& settings,
+                   const NavMeshGeometry& geometry, const TileInput& input, int tx, int tz) {
   Heightfield solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                      cfg.cs, cfg.ch)) {
@@ -183,19 +212,23 @@ TileData BuildTile(rcContext& ctx, rcConfig cfg, const NavMeshBuildSettings& set
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   CompactHeightfield chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+  if (!chf ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
     return {};
   }
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
-  if (!rcBuildDistanceField(&ctx, *chf)) return {};
-  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    return {};
+  // The walls around a solid obstacle were eroded from already; what it stands on inside
+  // them goes, down to a step below its foot.
+  for (const NavMeshGeometry::Volume* volume : input.volumes) {
+    rcMarkConvexPolyArea(&ctx, volume->outline.data(), static_cast<int>(volume->outline.size() / 3),
+                         volume->minY - settings.agentClimb, volume->maxY, RC_NULL_AREA, *chf);
   }
+  if (!BuildRegions(ctx, cfg, settings.partition, *chf)) return {};
 
   ContourSet contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                    *contours)) {
+  if (!contours ||
+      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     return {};
   }
   if (contours->nconts == 0) return {};
@@ -260,8 +293,8 @@ NavMeshBuildSettings SanitizedSettings(const NavMeshBuildSettings& in) {
   Sanitize(s.minRegionArea, d.minRegionArea, 0.0f, "minRegionArea");
   Sanitize(s.snapDistance, d.snapDistance, 0.0f, "snapDistance");
   if (s.tileSize < 16) {
-    Debug::LogWarning("Navigation setting tileSize is " + std::to_string(s.tileSize) +
-                      "; using " + std::to_string(d.tileSize));
+    Debug::LogWarning("Navigation setting tileSize is " + std::to_string(s.tileSize) + "; using " +
+                      std::to_string(d.tileSize));
     s.tileSize = d.tileSize;
   }
   if (s.maxAgents < 1) s.maxAgents = d.maxAgents;
@@ -322,22 +355,31 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry,
     Debug::LogError("Navigation build: the navigation mesh could not be set up");
     return nullptr;
   }
-  if (!geometry.HasWalkable()) return mesh;
+  if (!geometry.HasWalkable()) {
+    report.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    return mesh;
+  }
 
   LoggingContext ctx;
   const std::vector<unsigned char> areas = TriangleAreas(geometry, settings.agentSlope);
   const std::vector<std::vector<int>> buckets = BucketByTile(geometry, cfg, grid);
   for (int tz = 0; tz < grid.rows; ++tz) {
     for (int tx = 0; tx < grid.columns; ++tx) {
-      const TileInput input =
+      TileInput input =
           GatherTile(geometry, buckets[static_cast<std::size_t>(tz * grid.columns + tx)], areas);
       if (!input.walkable) continue;
-      TileData tile = BuildTile(ctx, cfg, settings, geometry, input, tx, tz, grid);
+      const rcConfig tileCfg = TileConfig(cfg, tx, tz, grid);
+      for (const auto& volume : geometry.Volumes()) {
+        if (Overlaps(volume, tileCfg.bmin, tileCfg.bmax)) input.volumes.push_back(&volume);
+      }
+      TileData tile = BuildTile(ctx, tileCfg, settings, geometry, input, tx, tz);
       if (tile.data == nullptr) continue;
       if (tile.polygons > maxPolysPerTile ||
           dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        Debug::LogError("Navigation build: tile " + std::to_string(tx) + "," +
-                        std::to_string(tz) + " does not fit the mesh");
+        Debug::LogError("Navigation build: tile " + std::to_string(tx) + "," + std::to_string(tz) +
+                        " does not fit the mesh");
         dtFree(tile.data);
         continue;
       }

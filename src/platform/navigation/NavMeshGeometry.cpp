@@ -2,6 +2,7 @@
 
 #include <LinearMath/btConvexHullComputer.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -83,7 +84,8 @@ void NavMeshGeometry::AddConvexHull(const Matrix4x4& localToWorld, std::span<con
   }
   if (coordinates.size() < 9) return;
   btConvexHullComputer hull;
-  hull.compute(coordinates.data(), 3 * sizeof(float), static_cast<int>(coordinates.size() / 3), 0, 0);
+  hull.compute(coordinates.data(), 3 * sizeof(float), static_cast<int>(coordinates.size() / 3), 0,
+               0);
   std::vector<Vector3> world;
   Vector3 mid;
   for (int i = 0; i < hull.vertices.size(); ++i) {
@@ -114,9 +116,46 @@ void NavMeshGeometry::AddConvexFaces(std::span<const Vector3> world, std::vector
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     const Vector3 a = world[indices[t]], b = world[indices[t + 1]], c = world[indices[t + 2]];
     const Vector3 outward = (a + b + c) / 3.0f - inside;
-    if (Vector3::Dot(Vector3::Cross(b - a, c - a), outward) < 0) std::swap(indices[t + 1], indices[t + 2]);
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), outward) < 0)
+      std::swap(indices[t + 1], indices[t + 2]);
   }
   AddTriangles(world, indices, area);
+  if (area == kObstacle) AddVolume(world);
+}
+
+void NavMeshGeometry::AddVolume(std::span<const Vector3> world) {
+  // The outline is the convex hull of the points seen from above (monotone chain).
+  std::vector<Vector3> points;
+  for (const Vector3& p : world) {
+    if (p.IsFinite()) points.push_back(p);
+  }
+  if (points.size() < 3) return;
+  std::sort(points.begin(), points.end(),
+            [](Vector3 a, Vector3 b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+  auto turn = [](Vector3 o, Vector3 a, Vector3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+  };
+  std::vector<Vector3> hull(points.size() * 2);
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  hull.resize(k > 0 ? k - 1 : 0);
+  if (hull.size() < 3) return;
+  Volume volume;
+  volume.minY = points.front().y;
+  volume.maxY = points.front().y;
+  for (const Vector3& p : points) {
+    volume.minY = std::min(volume.minY, p.y);
+    volume.maxY = std::max(volume.maxY, p.y);
+  }
+  for (const Vector3& p : hull) volume.outline.insert(volume.outline.end(), {p.x, p.y, p.z});
+  volumes_.push_back(std::move(volume));
 }
 
 void NavMeshGeometry::Clear() { *this = NavMeshGeometry(); }
@@ -129,6 +168,7 @@ void NavMeshGeometry::Append(const NavMeshGeometry& other) {
   for (int index : other.triangles_) triangles_.push_back(base + index);
   areas_.insert(areas_.end(), other.areas_.begin(), other.areas_.end());
   walkableTriangles_ += other.walkableTriangles_;
+  volumes_.insert(volumes_.end(), other.volumes_.begin(), other.volumes_.end());
   if (wasEmpty) {
     bounds_ = other.bounds_;
   } else {

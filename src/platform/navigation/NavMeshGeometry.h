@@ -20,6 +20,15 @@ class NavMeshGeometry {
   // Blocks the ground it stands on, top included.
   static constexpr int kObstacle = -1;
 
+  // A solid obstacle's outline on the ground (x, y, z corners of a convex polygon; y unused)
+  // and its height range. Triangles only block where they are, so a box standing on the
+  // floor would leave the floor inside it walkable; its volume blocks that too.
+  struct Volume {
+    std::vector<float> outline;
+    float minY = 0;
+    float maxY = 0;
+  };
+
   // Triangles wound so that cross(b - a, c - a) points up on walkable faces; obstacles may
   // wind either way. Indices out of range, and non-finite vertices, drop their triangle.
   void AddTriangles(std::span<const Vector3> vertices, std::span<const int> indices, int area);
@@ -42,6 +51,7 @@ class NavMeshGeometry {
   // Per triangle: 0 for an obstacle, area + 1 for walkable ground.
   const std::uint8_t* Areas() const { return areas_.data(); }
   Bounds WorldBounds() const { return bounds_; }
+  const std::vector<Volume>& Volumes() const { return volumes_; }
   bool HasWalkable() const { return walkableTriangles_ > 0; }
 
   // The area byte a triangle is stored with; an invalid area is plain ground.
@@ -50,12 +60,14 @@ class NavMeshGeometry {
  private:
   void Grow(Vector3 v);
   // Adds a convex solid's faces, each turned to face away from `inside`.
+  void AddVolume(std::span<const Vector3> world);
   void AddConvexFaces(std::span<const Vector3> world, std::vector<int>& indices, Vector3 inside,
                       int area);
 
   std::vector<float> vertices_;
   std::vector<int> triangles_;
   std::vector<std::uint8_t> areas_;
+  std::vector<Volume> volumes_;
   Bounds bounds_;
   int walkableTriangles_ = 0;
 };

@@ -82,8 +82,8 @@ bool NavMeshQuery::NearestPoint(Vector3 position, float maxDistance, int areaMas
   return true;
 }
 
-NavMeshPathStatus NavMeshQuery::FindPath(Vector3 from, Vector3 to, int areaMask,
-                                         float snapDistance, std::vector<Vector3>& corners) {
+NavMeshPathStatus NavMeshQuery::FindPath(Vector3 from, Vector3 to, int areaMask, float snapDistance,
+                                         std::vector<Vector3>& corners) {
   corners.clear();
   Nearest start, end;
   if (!NearestPoint(from, snapDistance, areaMask, start) ||
@@ -119,7 +119,8 @@ void NavMeshQuery::Straighten(Vector3 from, Vector3 to, const dtPolyRef* path, i
                                                    nullptr, nullptr, &n, kMaxCorners, 0);
   if (dtStatusFailed(status)) return;
   corners.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) corners.push_back(ToVector(&straight_[static_cast<std::size_t>(i) * 3]));
+  for (int i = 0; i < n; ++i)
+    corners.push_back(ToVector(&straight_[static_cast<std::size_t>(i) * 3]));
 }
 
 float NavMeshQuery::CorridorLength(const dtPathCorridor& corridor,
@@ -129,7 +130,8 @@ float NavMeshQuery::CorridorLength(const dtPathCorridor& corridor,
   Straighten(ToVector(corridor.getPos()), ToVector(corridor.getTarget()), corridor.getPath(),
              corridor.getPathCount(), scratch);
   float length = 0;
-  for (std::size_t i = 1; i < scratch.size(); ++i) length += Vector3::Distance(scratch[i - 1], scratch[i]);
+  for (std::size_t i = 1; i < scratch.size(); ++i)
+    length += Vector3::Distance(scratch[i - 1], scratch[i]);
   return length;
 }
 

@@ -46,7 +46,7 @@ class NavMeshQuery {
   static dtQueryFilter FilterFor(int areaMask);
   static constexpr int kMaxPathPolygons = 2048;
   static constexpr int kMaxCorners = 512;
-  static constexpr int kSearchNodes = 8192;
+  static constexpr int kSearchNodes = 65535;
 
  private:
   void Straighten(Vector3 from, Vector3 to, const dtPolyRef* path, int count,

@@ -138,7 +138,8 @@ bool NavigationSystem::SamplePosition(Vector3 position, NavMeshHit& hit, float m
                                       int areaMask) {
   hit = {};
   if (!position.IsFinite() || std::isnan(maxDistance)) {
-    Debug::LogWarning("NavMesh.SamplePosition was given a position or distance that is not a number");
+    Debug::LogWarning(
+        "NavMesh.SamplePosition was given a position or distance that is not a number");
     return false;
   }
   EnsureBuilt();
@@ -164,8 +165,8 @@ bool NavigationSystem::CalculatePath(Vector3 from, Vector3 to, int areaMask, Nav
 }
 
 int NavigationSystem::AgentsOnMesh() const {
-  return static_cast<int>(std::count_if(slots_.begin(), slots_.end(),
-                                        [](const Ref<NavMeshAgent>& s) { return s.get() != nullptr; }));
+  return static_cast<int>(std::count_if(
+      slots_.begin(), slots_.end(), [](const Ref<NavMeshAgent>& s) { return s.get() != nullptr; }));
 }
 
 // ---- agents joining and leaving ----
@@ -300,7 +301,8 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, Vector3 target) {
   auto& slot = agent.slot_;
   if (!target.IsFinite()) {
     if (!slot.warnedBadTarget) {
-      Debug::LogWarning("NavMeshAgent on '" + agent.name() + "' was sent to a point that is not a number");
+      Debug::LogWarning("NavMeshAgent on '" + agent.name() +
+                        "' was sent to a point that is not a number");
       slot.warnedBadTarget = true;
     }
     return false;
@@ -325,7 +327,8 @@ void NavigationSystem::ResetPath(NavMeshAgent& agent) {
 
 bool NavigationSystem::Warp(NavMeshAgent& agent, Vector3 position) {
   if (!position.IsFinite()) {
-    Debug::LogWarning("NavMeshAgent on '" + agent.name() + "' was warped to a point that is not a number");
+    Debug::LogWarning("NavMeshAgent on '" + agent.name() +
+                      "' was warped to a point that is not a number");
     return false;
   }
   if (agent.slot_.member < 0) return false;
@@ -364,7 +367,8 @@ void NavigationSystem::FollowTransform(NavMeshAgent& agent) {
   if (Place(agent, now) && wasMoving) SetDestination(agent, agent.destination_);
 }
 
-float NavigationSystem::SpeedLimit(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent) const {
+float NavigationSystem::SpeedLimit(const NavMeshAgent& agent,
+                                   const dtCrowdAgent& crowdAgent) const {
   const float speed = Usable(agent.speed, 0);
   if (agent.isStopped || !agent.slot_.moving) return 0;
   const int corners = crowdAgent.ncorners;

@@ -1,6 +1,6 @@
 // A small built level for the navigation tests: a 20 m floor cut in two by a wall with a 2 m
 // gap at x 5..7, a closed room at x -8..-4, z 4..8, and a patch of area 3 in one corner.
-// Tiles are 8 m across, so paths cross tile edges.
+// Tiles are 7.2 m across, so paths cross tile edges.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,12 +26,10 @@ inline constexpr float kFloorTop = 0.0f;
 inline constexpr Vector3 kFloorCenter{0, -0.1f, 0};
 inline constexpr Vector3 kFloorSize{20, 0.2f, 20};
 inline constexpr Wall kWalls[] = {
-    {{-2.5f, 1, 0}, {15, 2, 0.4f}},   // x -10..5
-    {{8.5f, 1, 0}, {3, 2, 0.4f}},     // x 7..10
-    {{-6, 1, 4}, {4.4f, 2, 0.4f}},    // the room
-    {{-6, 1, 8}, {4.4f, 2, 0.4f}},
-    {{-8, 1, 6}, {0.4f, 2, 4.4f}},
-    {{-4, 1, 6}, {0.4f, 2, 4.4f}},
+    {{-2.5f, 1, 0}, {15, 2, 0.4f}},  // x -10..5
+    {{8.5f, 1, 0}, {3, 2, 0.4f}},    // x 7..10
+    {{-6, 1, 4}, {4.4f, 2, 0.4f}},   // the room
+    {{-6, 1, 8}, {4.4f, 2, 0.4f}},  {{-8, 1, 6}, {0.4f, 2, 4.4f}}, {{-4, 1, 6}, {0.4f, 2, 4.4f}},
 };
 // Raised a little above the floor, within a step, so it wins the cells it covers.
 inline constexpr Vector3 kPatchCenter{-8, 0.01f, -8};
@@ -57,7 +55,7 @@ class NavLevelTest : public EngineTest {
     g.AddBox(kFloorCenter, kFloorSize, 0);
     for (const Wall& w : kWalls) g.AddBox(w.center, w.size, NavMeshGeometry::kObstacle);
     g.AddBox(kPatchCenter, kPatchSize, kPatchArea);
-    nav().settings.tileSize = 32;
+    nav().settings.tileSize = 24;
     nav().EnsureBuilt();
   }
 
@@ -67,7 +65,9 @@ class NavLevelTest : public EngineTest {
     return go->AddComponent<NavMeshAgent>();
   }
 
-  static float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+  static float Flat(Vector3 a, Vector3 b) {
+    return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
+  }
 
   // Steps until `done` holds or `seconds` of frames have passed; true when it held.
   template <class F>

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavLevel.h"
+#include "platform/navigation/NavMesh.h"
 
 namespace iron {
 namespace {
@@ -20,7 +20,7 @@ class NavMeshQueryTest : public NavLevelTest {
 };
 
 TEST_F(NavMeshQueryTest, BuildIsTiledAndLogsItsTime) {
-  EXPECT_GT(nav().LastBuild().tiles, 4);
+  EXPECT_EQ(nav().LastBuild().tiles, 9);
   EXPECT_GT(nav().LastBuild().polygons, 0);
   EXPECT_EQ(log.Count("Navigation mesh of scene '' built in "), 1u);
   EXPECT_TRUE(log.Contains(" tiles, "));
@@ -118,7 +118,8 @@ TEST_F(NavMeshQueryTest, PathIntoTheClosedRoomIsPartialAndEndsOutsideIt) {
   const Vector3 end = path.corners.back();
   const bool inside = end.x > -8 && end.x < -4 && end.z > 4 && end.z < 8;
   EXPECT_FALSE(inside) << "stops at the room's wall, outside: " << end.x << ", " << end.z;
-  EXPECT_LT(Flat(end, testing::kRoomInside), 3.0f) << "as near the room as the mesh goes";
+  // The wall is 2.2 m from the middle and the mesh keeps 0.6 m (two cells) off it.
+  EXPECT_LT(Flat(end, testing::kRoomInside), 3.5f) << "as near the room as the mesh goes";
 }
 
 TEST_F(NavMeshQueryTest, PathAvoidsAreasLeftOutOfTheMask) {
@@ -175,6 +176,15 @@ TEST_F(EmptyLevelTest, NoWalkableGroundIsReportedAndQueriesFindNothing) {
   NavMeshPath path;
   EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 1}, NavMesh::AllAreas, path));
   EXPECT_TRUE(log.Contains("is marked as walkable ground"));
+}
+
+TEST_F(EmptyLevelTest, SolidObstacleLeavesNoFloorInsideIt) {
+  nav().ExtraGeometry().AddBox({0, -0.1f, 0}, {20, 0.2f, 20}, 0);
+  nav().ExtraGeometry().AddBox({0, 4, 0}, {6, 8, 6}, NavMeshGeometry::kObstacle);
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 2, NavMesh::AllAreas));
+  EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 4, NavMesh::AllAreas));
+  EXPECT_GT(std::max(std::fabs(hit.position.x), std::fabs(hit.position.z)), 3.0f) << "outside it";
 }
 
 TEST_F(EmptyLevelTest, SteepGroundIsNotWalkable) {

@@ -63,7 +63,8 @@ TEST_F(NavMeshSourceTest, SceneBuilderMarksGroundAndObstaclesAndGetsWorkingAgent
   }
   EXPECT_LT(Flat(last, target), 0.2f);
   NavMeshPath path;
-  EXPECT_EQ(NavMesh::CalculatePath({-6, 0, 2}, testing::kRoomInside, NavMesh::AllAreas, path), true);
+  EXPECT_EQ(NavMesh::CalculatePath({-6, 0, 2}, testing::kRoomInside, NavMesh::AllAreas, path),
+            true);
   EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
 }
 
