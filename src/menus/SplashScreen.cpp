@@ -9,6 +9,10 @@
 
 namespace iron {
 
+namespace {
+constexpr float kFullSlack = 1e-4f;
+}  // namespace
+
 const MethodTable& SplashScreen::Methods() const {
   static const MethodTable table{{Method<&SplashScreen::StartGame>("StartGame"),
                                   Method<&SplashScreen::InitializeGame>("InitializeGame")},
@@ -34,7 +38,9 @@ void SplashScreen::Update() {
     bar->SetFillAmount(1);
     return;
   }
-  bar->SetFillAmount(bar->FillAmount() + Time::DeltaTime() / WaitTime);
+  const float filled = bar->FillAmount() + Time::DeltaTime() / WaitTime;
+  // Frame steps don't add up to exactly 1 in floats; a bar a hair short of full reads as full.
+  bar->SetFillAmount(filled >= 1 - kFullSlack ? 1 : filled);
 }
 
 void SplashScreen::StartGame() { StartCoroutine(MoveToNextScene()); }
