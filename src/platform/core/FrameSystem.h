@@ -5,6 +5,8 @@
 
 namespace iron {
 
+class GameObject;
+
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
@@ -16,6 +18,8 @@ class FrameSystem {
   virtual void AnimationStep() {}     // after scheduled calls: animators, agents, tweens
   virtual void VisibilityStep() {}    // after LateUpdate
   virtual void EndOfFrame() {}        // after pending destructions
+  // An object of the system's scene moved to another layer (physics keeps layers for queries).
+  virtual void LayerChanged(GameObject&) {}
 };
 
 }  // namespace iron

@@ -34,7 +34,9 @@ void GameObject::SetLayer(int layer) {
     Debug::LogError("Layer " + std::to_string(layer) + " of '" + name + "' is not within 0..31");
     return;
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  scene_->ForEachSystem([this](FrameSystem& system) { system.LayerChanged(*this); });
 }
 
 void GameObject::SetActive(bool active) {

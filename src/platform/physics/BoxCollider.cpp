@@ -31,7 +31,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(Vector3 lossyScale) co
   }
   auto shape = std::make_unique<btBoxShape>(ToBt(half));
   // Bullet keeps its margin inside the box; a thin plank needs a thinner one.
-  shape->setMargin(std::min(0.04f, smallest * 0.5f));
+  const float margin = smallest * 0.5f;
+  if (margin < shape->getMargin()) shape->setMargin(margin);
   return shape;
 }
 

@@ -32,6 +32,8 @@ struct ChildPose {
 };
 
 constexpr float kStep = 0.02f;
+// Broadphase group bit of a rigid body without solid colliders: it touches nothing.
+constexpr int kShapelessGroup = 64;
 // Rays and sweeps without an end are cut at this length; no level is larger.
 constexpr float kFarAway = 100000.0f;
 // Bullet's defaults stop a ball rolling slower than 0.8 m/s; a game wants slow rolls to finish.
@@ -70,6 +72,7 @@ struct PhysicsWorld::Body {
   std::vector<Ref<Collider>> colliders;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<Vector3> scales;  // the world scale each shape was built for
+  std::vector<int> layers;      // each collider's object's layer, kept by LayerChanged
   std::vector<ChildPose> poses;
   std::vector<int> followers;  // trigger bodies that follow this rigid body
   std::unique_ptr<btCompoundShape> compound;
@@ -80,11 +83,18 @@ struct PhysicsWorld::Body {
   bool dirty = true;
   bool inWorld = false;
   Vector3 stepVelocity;
+  std::uint64_t heardAt = 0;  // the contact gathering that last asked whether scripts listen
+  bool hears = false;
   Vector3 goodPosition;
   Quaternion goodRotation;
 
   bool Moving() const { return kind == BodyKind::Dynamic; }
   bool HasRigidbody() const { return rigidbodyKey != 0; }
+  int Child(int index) const { return compound != nullptr ? index : 0; }
+  bool OnLayers(int child, std::int32_t mask) const {
+    return child >= 0 && child < static_cast<int>(layers.size()) &&
+           (mask & (1 << layers[static_cast<std::size_t>(child)])) != 0;
+  }
   Collider* ColliderAt(int child) const {
     if (compound == nullptr) return colliders.empty() ? nullptr : colliders.front().get();
     if (child < 0 || child >= static_cast<int>(colliders.size())) return nullptr;
@@ -93,6 +103,17 @@ struct PhysicsWorld::Body {
 };
 
 namespace {
+
+bool HasScripts(const GameObject& go) {
+  for (const auto& c : go.Components()) {
+    if (c->type().isScript) return true;
+  }
+  return false;
+}
+
+// Whether the call-ins of a collider's side reach any script: those of its object and of its
+// body's object. Pairs nobody hears about are tracked but cost no events.
+bool Listens(const Collider& collider, const PhysicsWorld::Body& body);
 
 // Overlapping, or pushed apart by this step: Bullet stops a body at the surface before it
 // sinks in, so the step of an impact shows a push, not yet an overlap.
@@ -128,6 +149,17 @@ struct PairFilter final : btOverlapFilterCallback {
     return MayTouch(*a, *b);
   }
 };
+
+}  // namespace
+
+namespace {
+
+bool Listens(const Collider& collider, const PhysicsWorld::Body& body) {
+  const GameObject* go = collider.gameObject();
+  if (HasScripts(*go)) return true;
+  const Rigidbody* rb = body.HasRigidbody() ? body.rigidbody.get() : nullptr;
+  return rb != nullptr && rb->gameObject() != go && HasScripts(*rb->gameObject());
+}
 
 }  // namespace
 
@@ -322,6 +354,8 @@ bool PhysicsWorld::BuildBody(Body& b) {
   }
 
   b.poses.clear();
+  b.layers.clear();
+  for (const auto& c : b.colliders) b.layers.push_back(c->gameObject()->Layer());
   Vector3 weighted;
   float total = 0;
   std::vector<Vector3> centres;
@@ -434,8 +468,12 @@ void PhysicsWorld::ApplyMotion(Body& b) {
 
 void PhysicsWorld::InsertBody(Body& b) {
   if (b.inWorld || b.object == nullptr) return;
-  native_->world.addRigidBody(b.object.get(), btBroadphaseProxy::DefaultFilter,
-                              btBroadphaseProxy::AllFilter);
+  // The group tells queries (ours and a vehicle's wheel rays) what a proxy is without reaching
+  // into the body behind it.
+  int group = btBroadphaseProxy::DefaultFilter;
+  if (b.trigger) group |= btBroadphaseProxy::SensorTrigger;
+  if (!b.touches) group |= kShapelessGroup;
+  native_->world.addRigidBody(b.object.get(), group, btBroadphaseProxy::AllFilter);
   // Bullet sets gravity on the way in; ours is per body.
   ApplyMotion(b);
   b.inWorld = true;
@@ -618,14 +656,16 @@ void PhysicsWorld::Place(Body& b, Vector3 position, Quaternion rotation, bool te
   btRigidBody& object = *b.object;
   const btTransform pose =
       ToBt(position, rotation) * btTransform(btQuaternion::getIdentity(), ToBt(b.centerOfMass));
+  b.goodPosition = position;
+  b.goodRotation = rotation;
+  // A static collider's box in the broadphase is redone only when it really moved.
+  if (b.kind == BodyKind::Static && pose == object.getWorldTransform()) return;
   object.setWorldTransform(pose);
   if (teleport) {
     object.setInterpolationWorldTransform(pose);
     if (b.kind == BodyKind::Dynamic) object.activate(true);
   }
   if (b.kind == BodyKind::Static && b.inWorld) native_->world.updateSingleAabb(&object);
-  b.goodPosition = position;
-  b.goodRotation = rotation;
 }
 
 // True when a collider moved against the transform its body follows (or was rescaled).
@@ -736,54 +776,70 @@ void PhysicsWorld::Recover(Body& b, Vector3 bad) {
 void PhysicsWorld::GatherPairs() {
   scratch_.clear();
   contacts_.clear();
+  ++gatherStamp_;
   btCollisionDispatcher& dispatcher = native_->dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
-  for (int m = 0; m < manifolds; ++m) {
-    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-    const int points = manifold.getNumContacts();
-    if (points == 0) continue;
-    int first = 0;
-    while (first < points && !Touching(manifold.getContactPoint(first))) ++first;
-    // A resting contact hovers around zero distance; once touching, a pair keeps touching for
-    // as long as Bullet keeps its points, so it does not flicker out and in again.
-    const bool lingering = first == points;
-    if (lingering) first = 0;
-    const Body* b0 = BodyFrom(manifold.getBody0());
-    const Body* b1 = BodyFrom(manifold.getBody1());
-    if (b0 == nullptr || b1 == nullptr) continue;
-    const btManifoldPoint& at = manifold.getContactPoint(first);
-    Collider* c0 = b0->ColliderAt(at.m_index0);
-    Collider* c1 = b1->ColliderAt(at.m_index1);
-    if (c0 == nullptr || c1 == nullptr) continue;
-    const bool swap = Key(c1->Handle()) < Key(c0->Handle());
-    Pair pair;
-    pair.a = swap ? c1 : c0;
-    pair.b = swap ? c0 : c1;
-    pair.keyA = Key(pair.a.Handle());
-    pair.keyB = Key(pair.b.Handle());
-    pair.trigger = b0->trigger || b1->trigger;
-    if (lingering && FindPair(pair) == nullptr) continue;
-    const Body* bodyA = swap ? b1 : b0;
-    const Body* bodyB = swap ? b0 : b1;
-    pair.velocityA = bodyA->Moving() ? bodyA->stepVelocity : FromBt(bodyA->object->getLinearVelocity());
-    pair.velocityB = bodyB->Moving() ? bodyB->stepVelocity : FromBt(bodyB->object->getLinearVelocity());
-    pair.contactBegin = static_cast<std::uint32_t>(contacts_.size());
-    if (!pair.trigger) {
-      for (int p = first; p < points; ++p) {
-        const btManifoldPoint& point = manifold.getContactPoint(p);
-        if (!lingering && !Touching(point)) continue;
-        // Bullet's normal points from body 1 to body 0.
-        const Vector3 normal = FromBt(point.m_normalWorldOnB);
-        contacts_.push_back({FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f),
-                             swap ? -normal : normal, point.getDistance(),
-                             point.getAppliedImpulse()});
-      }
-    }
-    pair.contactCount = static_cast<std::uint32_t>(contacts_.size()) - pair.contactBegin;
-    scratch_.push_back(std::move(pair));
-  }
+  for (int m = 0; m < manifolds; ++m) AddPair(*dispatcher.getManifoldByIndexInternal(m));
   std::sort(scratch_.begin(), scratch_.end());
   MergeDuplicates();
+}
+
+// Whether a body's side of a pair reaches any script; asked once per step for a body of one
+// collider (the ground meets every crate on it).
+bool PhysicsWorld::Hears(Body& body, const Collider& collider) const {
+  if (body.compound != nullptr) return Listens(collider, body);
+  if (body.heardAt != gatherStamp_) {
+    body.heardAt = gatherStamp_;
+    body.hears = Listens(collider, body);
+  }
+  return body.hears;
+}
+
+void PhysicsWorld::AddPair(const btPersistentManifold& manifold) {
+  const int points = manifold.getNumContacts();
+  if (points == 0) return;
+  int first = 0;
+  while (first < points && !Touching(manifold.getContactPoint(first))) ++first;
+  // A resting contact hovers around zero distance; once touching, a pair keeps touching for
+  // as long as Bullet keeps its points, so it does not flicker out and in again.
+  const bool lingering = first == points;
+  if (lingering) first = 0;
+  Body* b0 = BodyFrom(manifold.getBody0());
+  Body* b1 = BodyFrom(manifold.getBody1());
+  if (b0 == nullptr || b1 == nullptr) return;
+  const btManifoldPoint& at = manifold.getContactPoint(first);
+  Collider* c0 = b0->ColliderAt(at.m_index0);
+  Collider* c1 = b1->ColliderAt(at.m_index1);
+  if (c0 == nullptr || c1 == nullptr) return;
+  // Pairs that no script hears about are not tracked: should one start listening, its first
+  // step of touching is an Enter.
+  if (!Hears(*b0, *c0) && !Hears(*b1, *c1)) return;
+  const bool swap = Key(c1->Handle()) < Key(c0->Handle());
+  Pair pair;
+  pair.a = swap ? c1 : c0;
+  pair.b = swap ? c0 : c1;
+  pair.keyA = Key(pair.a.Handle());
+  pair.keyB = Key(pair.b.Handle());
+  pair.trigger = b0->trigger || b1->trigger;
+  if (lingering && FindPair(pair) == nullptr) return;
+  const Body& bodyA = swap ? *b1 : *b0;
+  const Body& bodyB = swap ? *b0 : *b1;
+  pair.velocityA = bodyA.Moving() ? bodyA.stepVelocity : FromBt(bodyA.object->getLinearVelocity());
+  pair.velocityB = bodyB.Moving() ? bodyB.stepVelocity : FromBt(bodyB.object->getLinearVelocity());
+  pair.contactBegin = static_cast<std::uint32_t>(contacts_.size());
+  if (!pair.trigger) {
+    for (int p = first; p < points; ++p) {
+      const btManifoldPoint& point = manifold.getContactPoint(p);
+      if (!lingering && !Touching(point)) continue;
+      // Bullet's normal points from body 1 to body 0.
+      const Vector3 normal = FromBt(point.m_normalWorldOnB);
+      contacts_.push_back({FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f),
+                           swap ? -normal : normal, point.getDistance(),
+                           point.getAppliedImpulse()});
+    }
+  }
+  pair.contactCount = static_cast<std::uint32_t>(contacts_.size()) - pair.contactBegin;
+  scratch_.push_back(std::move(pair));
 }
 
 // Two manifolds can join the same two colliders; their points then belong to one pair.
@@ -827,8 +883,10 @@ void PhysicsWorld::Deliver() {
       enters.push_back({ContactEvent::Enter, scratch_[j]});
       ++j;
     } else {
-      scratch_[j].announced = pairs_[i].announced;
-      stays.push_back({scratch_[j].announced ? ContactEvent::Stay : ContactEvent::Enter, scratch_[j]});
+      Pair& now = scratch_[j];
+      now.announced = pairs_[i].announced;
+      (now.announced ? stays : enters)
+          .push_back({now.announced ? ContactEvent::Stay : ContactEvent::Enter, now});
       ++i, ++j;
     }
   }
@@ -885,14 +943,13 @@ const char* CallinName(bool trigger, int kind) {
   return names[trigger ? 1 : 0][kind];
 }
 
-bool HasScripts(const GameObject& go) {
-  for (const auto& c : go.Components()) {
-    if (c->type().isScript) return true;
-  }
-  return false;
-}
-
 }  // namespace
+
+// The body a collider moves with, from its world record while it has one.
+Rigidbody* PhysicsWorld::RigidbodyOf(const Collider& collider) const {
+  const Body* b = Slot(collider.link_.body, collider.link_.generation);
+  return b != nullptr ? b->rigidbody.get() : collider.attachedRigidbody();
+}
 
 void PhysicsWorld::DeliverEvent(const ContactEvent& event) {
   Collider* a = event.pair.a.get();
@@ -913,7 +970,7 @@ void PhysicsWorld::DeliverSide(const ContactEvent& event, const Ref<Collider>& s
   Collider* me = self.get();
   if (me == nullptr || !me->gameObject()->ActiveInHierarchy()) return;
   GameObject* receivers[2] = {me->gameObject(), nullptr};
-  if (Rigidbody* rb = me->attachedRigidbody(); rb != nullptr && rb->gameObject() != receivers[0]) {
+  if (Rigidbody* rb = RigidbodyOf(*me); rb != nullptr && rb->gameObject() != receivers[0]) {
     receivers[1] = rb->gameObject();
   }
   Collision record;
@@ -955,7 +1012,7 @@ void PhysicsWorld::DeliverSide(const ContactEvent& event, const Ref<Collider>& s
 Collision PhysicsWorld::MakeCollision(const Pair& pair, Collider& other, bool selfIsA) const {
   Collision out;
   out.collider = &other;
-  out.rigidbody = other.attachedRigidbody();
+  out.rigidbody = RigidbodyOf(other);
   out.gameObject = other.gameObject();
   out.transform = other.transform();
   out.relativeVelocity = selfIsA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
@@ -967,6 +1024,18 @@ Collision PhysicsWorld::MakeCollision(const Pair& pair, Collider& other, bool se
     out.impulse += normal * c.impulse;
   }
   return out;
+}
+
+// ---- layers ----
+
+void PhysicsWorld::LayerChanged(GameObject& object) {
+  for (Collider* c : object.GetComponents<Collider>()) {
+    Body* b = Slot(c->link_.body, c->link_.generation);
+    if (b == nullptr) continue;
+    for (std::size_t i = 0; i < b->colliders.size() && i < b->layers.size(); ++i) {
+      if (b->colliders[i].get() == c) b->layers[i] = object.Layer();
+    }
+  }
 }
 
 // ---- queries ----
@@ -981,18 +1050,18 @@ struct PhysicsWorld::Filter {
     if (b == nullptr || !b->touches || (b->trigger && !query.hitTriggers)) return nullptr;
     return b;
   }
-  Collider* Accept(const btCollisionObject* object, int child) const {
+  // The body hit, when the child shape hit is one the query looks for.
+  const Body* Accept(const btCollisionObject* object, int child) const {
     const Body* b = Candidate(object);
-    Collider* c = b != nullptr ? b->ColliderAt(child) : nullptr;
-    if (c == nullptr || (query.layerMask & (1 << c->gameObject()->Layer())) == 0) return nullptr;
-    return c;
+    if (b == nullptr || !b->OnLayers(b->Child(child), query.layerMask)) return nullptr;
+    return b;
   }
-  // Compound children are told apart only once a hit names one.
+  // Decided from the proxy alone, which the broadphase has at hand; layers are looked at
+  // once a shape is actually hit.
   bool Needs(const btBroadphaseProxy* proxy) const {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const Body* b = Candidate(object);
-    if (b == nullptr) return false;
-    return b->compound != nullptr || Accept(object, 0) != nullptr;
+    const int group = proxy->m_collisionFilterGroup;
+    if ((group & kShapelessGroup) != 0) return false;
+    return query.hitTriggers || (group & btBroadphaseProxy::SensorTrigger) == 0;
   }
 };
 
@@ -1012,8 +1081,10 @@ bool ValidCast(Vector3 origin, Vector3 direction, float maxDistance, Vector3& un
   return true;
 }
 
+// A hit as the callbacks see it; the collider is looked up only for the hits reported.
 struct QueryHit {
-  Collider* collider = nullptr;
+  const PhysicsWorld::Body* body = nullptr;
+  int child = 0;
   float fraction = 1;
   Vector3 point;
   Vector3 normal;
@@ -1028,13 +1099,15 @@ struct FilteredRay : Base {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    Collider* c = filter->Accept(r.m_collisionObject, ChildOf(r.m_localShapeInfo));
-    if (c == nullptr) return this->m_closestHitFraction;
+    const int child = ChildOf(r.m_localShapeInfo);
+    const PhysicsWorld::Body* b = filter->Accept(r.m_collisionObject, child);
+    if (b == nullptr) return this->m_closestHitFraction;
     btVector3 normal = normalInWorld ? r.m_hitNormalLocal
                                      : r.m_collisionObject->getWorldTransform().getBasis() *
                                            r.m_hitNormalLocal;
-    QueryHit hit{c, r.m_hitFraction, Vector3::LerpUnclamped(from, to, r.m_hitFraction),
-                 FromBt(normal.normalized())};
+    btVector3 point;
+    point.setInterpolate3(ToBt(from), ToBt(to), r.m_hitFraction);
+    QueryHit hit{b, b->Child(child), r.m_hitFraction, FromBt(point), FromBt(normal.normalized())};
     this->m_collisionObject = r.m_collisionObject;
     if (all) {
       hits.push_back(hit);
@@ -1054,12 +1127,14 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    Collider* c = filter->Accept(r.m_hitCollisionObject, ChildOf(r.m_localShapeInfo));
-    if (c == nullptr) return m_closestHitFraction;
+    const int child = ChildOf(r.m_localShapeInfo);
+    const PhysicsWorld::Body* b = filter->Accept(r.m_hitCollisionObject, child);
+    if (b == nullptr) return m_closestHitFraction;
     btVector3 normal = normalInWorld ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                            r.m_hitNormalLocal;
-    hit = {c, r.m_hitFraction, FromBt(r.m_hitPointLocal), FromBt(normal.normalized())};
+    hit = {b, b->Child(child), r.m_hitFraction, FromBt(r.m_hitPointLocal),
+           FromBt(normal.normalized())};
     m_closestHitFraction = r.m_hitFraction;
     return r.m_hitFraction;
   }
@@ -1074,8 +1149,10 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     const bool first = w0->getCollisionObject() != probe;
-    Collider* c = filter->Accept(first ? w0->getCollisionObject() : w1->getCollisionObject(),
-                                 first ? index0 : index1);
+    const int child = first ? index0 : index1;
+    const PhysicsWorld::Body* b =
+        filter->Accept(first ? w0->getCollisionObject() : w1->getCollisionObject(), child);
+    Collider* c = b != nullptr ? b->ColliderAt(b->Child(child)) : nullptr;
     if (c != nullptr && std::find(found.begin(), found.end(), c) == found.end()) {
       found.push_back(c);
     }
@@ -1085,18 +1162,22 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-RaycastHit PhysicsWorld::MakeHit(Collider& collider, Vector3 point, Vector3 normal,
-                                 float distance) const {
+namespace {
+
+RaycastHit MakeHit(const QueryHit& found, float length) {
   RaycastHit hit;
-  hit.point = point;
-  hit.normal = normal;
-  hit.distance = distance;
-  hit.collider = &collider;
-  Rigidbody* rb = collider.attachedRigidbody();
+  hit.point = found.point;
+  hit.normal = found.normal;
+  hit.distance = found.fraction * length;
+  Collider* collider = found.body->ColliderAt(found.child);
+  Rigidbody* rb = found.body->rigidbody.get();
+  hit.collider = collider;
   hit.rigidbody = rb;
-  hit.transform = rb != nullptr ? rb->transform() : collider.transform();
+  hit.transform = rb != nullptr ? rb->transform() : collider->transform();
   return hit;
 }
+
+}  // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                            const Query& query, RaycastHit* hit) {
@@ -1112,7 +1193,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   native_->world.rayTest(ToBt(callback.from), ToBt(callback.to), callback);
   if (callback.hits.empty()) return false;
   const QueryHit& found = callback.hits.front();
-  if (hit != nullptr) *hit = MakeHit(*found.collider, found.point, found.normal, found.fraction * length);
+  if (hit != nullptr) *hit = MakeHit(found, length);
   return true;
 }
 
@@ -1134,7 +1215,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
                    [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
   out.reserve(callback.hits.size());
   for (const QueryHit& h : callback.hits) {
-    out.push_back(MakeHit(*h.collider, h.point, h.normal, h.fraction * length));
+    out.push_back(MakeHit(h, length));
   }
   return out;
 }
@@ -1153,11 +1234,8 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
   const btTransform from = ToBt(origin, Quaternion::identity());
   const btTransform to = ToBt(origin + unit * length, Quaternion::identity());
   native_->world.convexSweepTest(&ball, from, to, callback);
-  if (callback.hit.collider == nullptr) return false;
-  if (hit != nullptr) {
-    *hit = MakeHit(*callback.hit.collider, callback.hit.point, callback.hit.normal,
-                   callback.hit.fraction * length);
-  }
+  if (callback.hit.body == nullptr) return false;
+  if (hit != nullptr) *hit = MakeHit(callback.hit, length);
   return true;
 }
 

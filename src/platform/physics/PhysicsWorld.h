@@ -17,11 +17,13 @@
 #include "platform/physics/RaycastHit.h"
 
 class btDiscreteDynamicsWorld;
+class btPersistentManifold;
 class btRigidBody;
 
 namespace iron {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Scene;
 class Transform;
@@ -34,6 +36,7 @@ class PhysicsWorld final : public FrameSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void FixedStep(float dt) override;
+  void LayerChanged(GameObject& object) override;
 
   // For engine components that add their own Bullet actions (vehicles). Bodies must not be
   // added or removed through it.
@@ -102,6 +105,8 @@ class PhysicsWorld final : public FrameSystem {
 
   // Contacts.
   void GatherPairs();
+  void AddPair(const btPersistentManifold& manifold);
+  bool Hears(Body& body, const Collider& collider) const;
   void MergeDuplicates();
   void Deliver();
   static ContactEvent ExitOf(const Pair& pair);
@@ -111,10 +116,8 @@ class PhysicsWorld final : public FrameSystem {
   void DeliverEvent(const ContactEvent& event);
   void DeliverSide(const ContactEvent& event, const Ref<Collider>& self,
                    const Ref<Collider>& other, bool selfIsA);
+  Rigidbody* RigidbodyOf(const Collider& collider) const;
   Collision MakeCollision(const Pair& pair, Collider& other, bool selfIsA) const;
-
-  // Queries.
-  RaycastHit MakeHit(Collider& collider, Vector3 point, Vector3 normal, float distance) const;
 
   Scene& scene_;
   std::unique_ptr<Native> native_;
@@ -122,6 +125,7 @@ class PhysicsWorld final : public FrameSystem {
   std::vector<int> freeSlots_;
   std::uint32_t generations_ = 0;
   int dirtyCount_ = 0;
+  std::uint64_t gatherStamp_ = 0;
   std::vector<Ref<Transform>> caughtUp_;  // transforms whose moves this step's sync took in
   std::vector<Pair> pairs_;               // touching after the last step, sorted by key
   std::vector<Pair> scratch_;             // this step's, while gathering
