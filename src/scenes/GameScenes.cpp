@@ -2,12 +2,17 @@
 
 #include "platform/core/SceneManager.h"
 #include "scenes/gameplay/GamePlayScene.h"
+#include "scenes/menus/MenuScenes.h"
 
 namespace iron {
 
 void RegisterGameScenes(SceneManager& scenes) {
   // Each scene's builder registers here as it is written.
   scenes.Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
+  scenes.Register(kSplashSceneName, kSplashBuildIndex, BuildSplashScreen);
+  scenes.Register(kMainMenuSceneName, kMainMenuBuildIndex, BuildMainMenu);
+  scenes.Register(kLevelSelectionSceneName, kLevelSelectionBuildIndex, BuildLevelSelection);
+  scenes.Register(kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection);
 }
 
 }  // namespace iron

@@ -1,0 +1,197 @@
+// The main menu: balances, play, help, rating, other games, reset, exit with its confirmation,
+// the daily-rewards panel, the promotion banner and the ad hooks.
+#include <memory>
+
+#include "ads/CrossPromotion.h"
+#include "ads/EnableDisableEventHandler.h"
+#include "menus/DailyRewards.h"
+#include "menus/MainMenu.h"
+#include "platform/core/Scene.h"
+#include "scenes/menus/MenuSceneKit.h"
+#include "scenes/menus/MenuScenes.h"
+
+namespace iron {
+
+namespace {
+
+constexpr Color kCoinColor{1, 0.82f, 0.2f, 1};
+constexpr Color kGemColor{0.3f, 0.85f, 0.95f, 1};
+
+std::shared_ptr<const Sprite> Solid(const std::string& name, Color color) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  sprite->color = color;
+  return sprite;
+}
+
+struct Day {
+  DailyRewards::RewardType type;
+  float amount;
+  const char* name;
+  Color picture;
+  int player = 0;
+};
+
+GameObject* HelpPanel(Transform* canvas, MainMenu* menu) {
+  GameObject* panel = MenuSceneKit::Dialog(canvas, "HelpPanel", "HOW TO PLAY", {1300, 700});
+  Transform* card = MenuSceneKit::CardOf(panel);
+  UiBuilder::CreateText(card, "Help", UiLayout::At(UiLayout::Center, {0, 20}, {1180, 420}),
+                        "Pick a robot, choose a level and reach its target score. Fight as a "
+                        "robot, drive as a car or roll as an animal: each form has its own "
+                        "weapons. Coins unlock robots, gems buy body colours. Come back every day "
+                        "for a reward.",
+                        38);
+  MenuSceneKit::Toggle(card, "CLOSE", UiLayout::At(UiLayout::Bottom, {0, 70}, {360, 90}), panel, false,
+                       MenuSceneKit::kAccent);
+  // The help card leaves room for the medium rectangle in the corner while it is up.
+  auto* ads = panel->AddComponent<EnableDisableEventHandler>();
+  Ref<MainMenu> owner(menu);
+  ads->onEnableEvent.AddListener([owner] {
+    if (MainMenu* m = owner.get()) m->ShowMRec();
+  });
+  ads->onDisableEvent.AddListener([owner] {
+    if (MainMenu* m = owner.get()) m->HideMRec();
+  });
+  return panel;
+}
+
+GameObject* ExitPanel(Transform* canvas, MainMenu* menu) {
+  GameObject* panel = MenuSceneKit::Dialog(canvas, "ExitPanel", "LEAVE THE GAME?", {1000, 460});
+  Transform* card = MenuSceneKit::CardOf(panel);
+  MenuSceneKit::Action(card, "YES", UiLayout::At(UiLayout::Bottom, {-200, 90}, {320, 100}), menu, "Exit");
+  MenuSceneKit::Toggle(card, "NO", UiLayout::At(UiLayout::Bottom, {200, 90}, {320, 100}), panel, false);
+  // Asking to leave is a natural pause: the interstitial goes there.
+  auto* ads = panel->AddComponent<EnableDisableEventHandler>();
+  Ref<MainMenu> owner(menu);
+  ads->onEnableEvent.AddListener([owner] {
+    if (MainMenu* m = owner.get()) m->ShowInterstitial();
+  });
+  return panel;
+}
+
+GameObject* DayCard(Transform* row, int index, const Day& day) {
+  Image* card = UiBuilder::CreatePanel(row, "Day " + std::to_string(index + 1),
+                                       UiLayout::At(UiLayout::Left, {20.0f + 230.0f * static_cast<float>(index), 0}, {210, 300}),
+                                       Color::white());
+  card->color = MenuSceneKit::kQuiet;
+  UiBuilder::CreateText(card->transform(), "Text Day", UiLayout::At(UiLayout::Top, {0, -30}, {200, 50}), "", 32);
+  UiBuilder::CreatePanel(card->transform(), "Image Reward", UiLayout::At(UiLayout::Center, {0, 10}, {110, 110}),
+                         day.picture);
+  UiBuilder::CreateText(card->transform(), "Text Reward", UiLayout::At(UiLayout::Bottom, {0, 40}, {200, 70}), "", 26);
+  return card->gameObject();
+}
+
+DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
+  static const Day kWeek[] = {
+      {DailyRewards::RewardType::COINS, 100, "Coins", kCoinColor},
+      {DailyRewards::RewardType::GERMS, 10, "Gems", kGemColor},
+      {DailyRewards::RewardType::COINS, 250, "Coins", kCoinColor},
+      {DailyRewards::RewardType::PLAYER, 0, "Roadblaze", {0.9f, 0.3f, 0.25f, 1}, 1},
+      {DailyRewards::RewardType::GERMS, 25, "Gems", kGemColor},
+      {DailyRewards::RewardType::REMOVE_ADS, 0, "No Ads", {0.6f, 0.6f, 0.6f, 1}},
+      {DailyRewards::RewardType::UNLOCK_EVERYTHING, 0, "Everything", {0.8f, 0.4f, 0.95f, 1}},
+  };
+  GameObject* holder = scene.CreateGameObject("DailyRewards", canvas);
+  auto* rewards = holder->AddComponent<DailyRewards>();
+
+  GameObject* panel = MenuSceneKit::Dialog(canvas, "DailyRewardsPanel", "DAILY REWARDS", {1700, 760});
+  Transform* card = MenuSceneKit::CardOf(panel);
+  RectTransform* row = UiBuilder::CreateGroup(card, "Days", UiLayout::At(UiLayout::Center, {0, 20}, {1630, 300}));
+  for (int i = 0; i < 7; ++i) {
+    const Day& day = kWeek[i];
+    DailyRewards::Orv_RewardItem item;
+    item.day = "Day " + std::to_string(i + 1);
+    item.rewardName = day.name;
+    item.rewardImage = Solid(std::string("Reward ") + day.name, day.picture);
+    item.rewardType = day.type;
+    item.rewardAmount = day.amount;
+    item.playerIndexToUnlock = day.player;
+    item.rewardUiObject = DayCard(row->transform(), i, day);
+    rewards->rewards.push_back(item);
+  }
+  rewards->timeDueText = UiBuilder::CreateText(card, "TimeDue", UiLayout::At(UiLayout::Bottom, {0, 170}, {1500, 60}), "", 36);
+  rewards->claimBtn = MenuSceneKit::Action(card, "CLAIM", UiLayout::At(UiLayout::Bottom, {-200, 70}, {360, 100}),
+                                           rewards, "ClaimReward");
+  MenuSceneKit::Toggle(card, "CLOSE", UiLayout::At(UiLayout::Bottom, {200, 70}, {360, 100}), panel, false);
+  rewards->dailyRewardsPanel = panel;
+
+  GameObject* collect = MenuSceneKit::Dialog(canvas, "RewardCollectPanel", "REWARD!", {900, 560});
+  Transform* collectCard = MenuSceneKit::CardOf(collect);
+  UiBuilder::CreatePanel(collectCard, "Image Reward", UiLayout::At(UiLayout::Center, {0, 40}, {150, 150}), Color::white());
+  UiBuilder::CreateText(collectCard, "Text Info", UiLayout::At(UiLayout::Center, {0, -90}, {820, 70}), "", 40);
+  MenuSceneKit::Toggle(collectCard, "OK", UiLayout::At(UiLayout::Bottom, {0, 60}, {300, 90}), collect, false,
+                       MenuSceneKit::kAccent);
+  rewards->rewardCollectPanel = collect;
+
+  GameObject* debug = UiBuilder::CreateGroup(canvas, "DebugPanel", UiLayout::At(UiLayout::BottomLeft, {150, 180}, {260, 90}))
+                          ->gameObject();
+  MenuSceneKit::Action(debug->transform(), "+1 DAY", UiLayout::Fill(), rewards, "AdvanceOneDay", MenuSceneKit::kQuiet);
+  debug->SetActive(false);
+  rewards->debugPanel = debug;
+
+  Button* daily = UiBuilder::CreateButton(canvas, "Daily Button", UiLayout::At(UiLayout::TopLeft, {180, -170}, {300, 90}),
+                                          "DAILY", MenuSceneKit::kQuiet);
+  daily->AddMethodListener(rewards, "ShowDailyRewardsPanel", true);
+  return rewards;
+}
+
+void BuildPromotion(Transform* canvas, Scene& scene) {
+  auto* promo = scene.CreateGameObject("CrossPromotion", canvas)->AddComponent<CrossPromotion>();
+  RectTransform* panel = UiBuilder::CreateGroup(canvas, "PromotionPanel",
+                                                UiLayout::At(UiLayout::BottomLeft, {230, 80}, {420, 120}));
+  Image* banner = UiBuilder::CreatePanel(panel->transform(), "BannerPanel", UiLayout::Fill(), MenuSceneKit::kCard);
+  promo->Icon_banner = UiBuilder::CreatePanel(banner->transform(), "Icon", UiLayout::At(UiLayout::Left, {60, 0}, {96, 96}),
+                                              Color::white());
+  promo->Name_banner = UiBuilder::CreateText(banner->transform(), "Name", UiLayout::At(UiLayout::Right, {-140, 0}, {260, 96}),
+                                             "", 30);
+  Button* open = banner->gameObject()->AddComponent<Button>();
+  open->AddMethodListener(promo, "OpenPromoGame");
+  Image* frame = UiBuilder::CreatePanel(panel->transform(), "FramePanel", UiLayout::Fill(), MenuSceneKit::kCard);
+  promo->Icon_frame = UiBuilder::CreatePanel(frame->transform(), "Icon", UiLayout::Fill(8), Color::white());
+  frame->gameObject()->AddComponent<Button>()->AddMethodListener(promo, "OpenPromoGame");
+  promo->PromotionPanel = panel->gameObject();
+  promo->BannerPanel = banner->gameObject();
+  promo->FramePanel = frame->gameObject();
+  // The lists are read once per run; every later visit rotates the same games.
+  if (!CrossPromotion::Initialized) promo->GetGames();
+}
+
+}  // namespace
+
+void BuildMainMenu(Scene& scene) {
+  Transform* canvas = MenuSceneKit::Screen(scene, "MainMenu");
+  MenuSceneKit::AddAds(scene);
+  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -170}, {1400, 180}), "IRONSHIFT", 120);
+
+  auto* menu = scene.CreateGameObject("MainMenu")->AddComponent<MainMenu>();
+  menu->NextScene = Scenes::PlayerSelection;
+  menu->CashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, kCoinColor);
+  menu->GermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, kGemColor);
+
+  const Vector2 kButton{460, 110};
+  MenuSceneKit::Action(canvas, "PLAY", UiLayout::At(UiLayout::Center, {0, 40}, {560, 140}), menu, "PlayButton");
+  GameObject* help = HelpPanel(canvas, menu);
+  GameObject* exit = ExitPanel(canvas, menu);
+  MenuSceneKit::Toggle(canvas, "HELP", UiLayout::At(UiLayout::Center, {-250, -120}, kButton), help, true);
+  MenuSceneKit::Action(canvas, "RATE US", UiLayout::At(UiLayout::Center, {250, -120}, kButton), menu, "RateUsButton",
+                       MenuSceneKit::kQuiet);
+  MenuSceneKit::Action(canvas, "MORE GAMES", UiLayout::At(UiLayout::Center, {-250, -250}, kButton), menu,
+                       "MoreFunButton", MenuSceneKit::kQuiet);
+  MenuSceneKit::Toggle(canvas, "EXIT", UiLayout::At(UiLayout::Center, {250, -250}, kButton), exit, true);
+  menu->HelpPanel = help;
+  menu->ExitPanel = exit;
+
+  DailyRewards* rewards = BuildDailyRewards(canvas, scene);
+  Button* reset = MenuSceneKit::Action(canvas, "RESET", UiLayout::At(UiLayout::BottomRight, {-170, 170}, {280, 80}), menu,
+                                       "ResetSaveData", MenuSceneKit::kQuiet);
+  // The days start over with the rest of the progress, so the panel reads the new record.
+  Ref<DailyRewards> days(rewards);
+  reset->onClick.AddListener([days] {
+    if (DailyRewards* d = days.get()) d->InitDailyRewards();
+  });
+  MenuSceneKit::Action(canvas, "ADS DEBUG", UiLayout::At(UiLayout::BottomRight, {-170, 70}, {280, 80}), menu,
+                       "ShowDebugger", MenuSceneKit::kQuiet);
+  BuildPromotion(canvas, scene);
+}
+
+}  // namespace iron

@@ -1,0 +1,73 @@
+#include "scenes/menus/MenuSceneKit.h"
+
+#include "ads/QuorvelSDK.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Script.h"
+#include "platform/render/Camera.h"
+
+namespace iron {
+
+Transform* MenuSceneKit::Screen(Scene& scene, const std::string& name, bool backdrop) {
+  GameObject* view = scene.CreateGameObject("Main Camera");
+  view->SetTag(Camera::kMainCameraTag);
+  view->transform()->SetPosition({0, 1.4f, -8});
+  view->transform()->LookAt(Vector3(0, 1, 0));
+  auto* camera = view->AddComponent<Camera>();
+  camera->backgroundColor = kBackdrop;
+  Canvas* canvas = UiBuilder::CreateCanvas(scene, name + " Canvas");
+  if (backdrop) UiBuilder::CreatePanel(canvas->transform(), "Backdrop", UiLayout::Fill(), kBackdrop);
+  return canvas->transform();
+}
+
+void MenuSceneKit::AddAds(Scene& scene) { scene.CreateGameObject("Ads")->AddComponent<QuorvelSDK>(); }
+
+GameObject* MenuSceneKit::LoadingPanel(Transform* canvas, Image*& fill) {
+  Image* panel = UiBuilder::CreatePanel(canvas, "LoadingPanel", UiLayout::Fill(), kBackdrop);
+  UiBuilder::CreateText(panel->transform(), "Title", UiLayout::At(UiLayout::Center, {0, 80}, {900, 120}),
+                        "LOADING...", 72);
+  fill = UiBuilder::CreateBar(panel->transform(), "LoadingBar",
+                              UiLayout::At(UiLayout::Center, {0, -60}, {900, 40}), kAccent, kQuiet, 0);
+  panel->gameObject()->SetActive(false);
+  return panel->gameObject();
+}
+
+GameObject* MenuSceneKit::Dialog(Transform* canvas, const std::string& name, const std::string& title,
+                                 Vector2 cardSize) {
+  Image* dim = UiBuilder::CreatePanel(canvas, name, UiLayout::Fill(), kDim);
+  Image* card = UiBuilder::CreatePanel(dim->transform(), "Card",
+                                       UiLayout::At(UiLayout::Center, {0, 0}, cardSize), kCard);
+  UiBuilder::CreateText(card->transform(), "Title",
+                        UiLayout::At(UiLayout::Top, {0, -60}, {cardSize.x - 40, 90}), title, 56);
+  dim->gameObject()->SetActive(false);
+  return dim->gameObject();
+}
+
+Transform* MenuSceneKit::CardOf(GameObject* dialog) { return dialog->transform()->Find("Card"); }
+
+Text* MenuSceneKit::Balance(Transform* canvas, const std::string& name, Vector2 position, Color icon) {
+  RectTransform* group =
+      UiBuilder::CreateGroup(canvas, name, UiLayout::At(UiLayout::TopRight, position, {260, 70}));
+  UiBuilder::CreatePanel(group->transform(), "Icon", UiLayout::At(UiLayout::Left, {0, 0}, {56, 56}), icon);
+  return UiBuilder::CreateText(group->transform(), "Amount",
+                               UiLayout::At(UiLayout::Right, {0, 0}, {190, 70}), "0", 44,
+                               Text::Anchor::MiddleLeft);
+}
+
+Button* MenuSceneKit::Action(Transform* parent, const std::string& label, const UiLayout& layout,
+                             Script* target, Name method, Color color) {
+  Button* button = UiBuilder::CreateButton(parent, label + " Button", layout, label, color);
+  button->AddMethodListener(target, method);
+  return button;
+}
+
+Button* MenuSceneKit::Toggle(Transform* parent, const std::string& label, const UiLayout& layout,
+                             GameObject* target, bool show, Color color) {
+  Button* button = UiBuilder::CreateButton(parent, label + " Button", layout, label, color);
+  Ref<GameObject> shown(target);
+  button->onClick.AddListener([shown, show] {
+    if (GameObject* go = shown.get()) go->SetActive(show);
+  });
+  return button;
+}
+
+}  // namespace iron

@@ -1,0 +1,43 @@
+// The pieces every menu scene is made of: a camera and a canvas with a backdrop, the ad
+// wrapper, a loading panel with its bar, balance texts, and buttons bound to a script.
+#pragma once
+
+#include <string>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/core/Name.h"
+#include "platform/ui/UiBuilder.h"
+
+namespace iron {
+
+class Scene;
+class Script;
+class Transform;
+
+struct MenuSceneKit {
+  static constexpr Color kBackdrop{0.08f, 0.1f, 0.16f, 1};
+  static constexpr Color kCard{0.14f, 0.17f, 0.26f, 0.97f};
+  static constexpr Color kDim{0, 0, 0, 0.7f};
+  static constexpr Color kAccent{0.95f, 0.62f, 0.1f, 1};
+  static constexpr Color kQuiet{0.3f, 0.36f, 0.5f, 1};
+
+  // A camera (clearing to the backdrop) and the screen's canvas; with `backdrop` a panel
+  // over the whole canvas too (a 3D preview leaves it out).
+  static Transform* Screen(Scene& scene, const std::string& name, bool backdrop = true);
+  static void AddAds(Scene& scene);
+  // A hidden full-screen loading panel; `fill` receives its bar.
+  static GameObject* LoadingPanel(Transform* canvas, Image*& fill);
+  // A hidden full-screen dim with a centred card named "Card"; returns the panel.
+  static GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title,
+                            Vector2 cardSize);
+  static Transform* CardOf(GameObject* dialog);
+  static Text* Balance(Transform* canvas, const std::string& name, Vector2 position, Color icon);
+  static Button* Action(Transform* parent, const std::string& label, const UiLayout& layout,
+                        Script* target, Name method, Color color = kAccent);
+  // A button that shows (or hides) an object.
+  static Button* Toggle(Transform* parent, const std::string& label, const UiLayout& layout,
+                        GameObject* target, bool show, Color color = kQuiet);
+};
+
+}  // namespace iron

@@ -1,0 +1,183 @@
+// Character selection: four characters from the kit on a turntable spot, their stats as bars,
+// unlocks by coins or by level, six body colours each bought with gems, and the way on.
+#include <memory>
+
+#include "menus/PlayerCustomizer.h"
+#include "menus/PlayerSelection.h"
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/kit/KitPalette.h"
+#include "scenes/kit/ModelKit.h"
+#include "scenes/menus/MenuSceneKit.h"
+#include "scenes/menus/MenuScenes.h"
+
+namespace iron {
+
+namespace {
+
+using Attributes = PlayerSelection::PlayerAttributes;
+using BodyColor = PlayerCustomizer::BodyColor;
+
+// The same six colours, at the same gem prices, for every character; the first is worn free.
+const BodyColor kBodyColors[] = {
+    {{0.85f, 0.85f, 0.88f, 1}, 0, false}, {{0.85f, 0.2f, 0.2f, 1}, 20, true},
+    {{0.2f, 0.45f, 0.9f, 1}, 30, true},   {{0.2f, 0.75f, 0.3f, 1}, 40, true},
+    {{0.95f, 0.75f, 0.15f, 1}, 60, true}, {{0.15f, 0.15f, 0.18f, 1}, 80, true},
+};
+
+enum class Model { Robot, Car, Ship, HeavyRobot };
+
+struct CharacterSpec {
+  const char* name;
+  const char* info;
+  Model model;
+  int speed, handling, acceleration;
+  bool locked;
+  int cashPrice;
+  int levelRequired;
+};
+
+const CharacterSpec kCharacters[] = {
+    {"Ironclad", "", Model::Robot, 220, 70, 90, false, 0, -1},
+    {"Roadblaze", "", Model::Car, 340, 60, 140, true, 500, -1},
+    {"Skyreaver", "REACH LEVEL 3 TO UNLOCK", Model::Ship, 300, 85, 120, true, 0, 3},
+    {"Vanguard", "", Model::HeavyRobot, 180, 95, 70, true, 1500, -1},
+};
+
+// The heavy robot wears its own body material, so its colours never show on the first robot.
+std::shared_ptr<Material> HeavyBody() {
+  static const std::shared_ptr<Material> body =
+      KitPalette::Solid("VanguardBody", {0.45f, 0.5f, 0.42f, 1});
+  return body;
+}
+
+GameObject* Preview(Scene& scene, const CharacterSpec& spec) {
+  const ModelPlacement at{.position = {0, 0, 0}, .rotation = Quaternion::Euler(0, 200, 0)};
+  switch (spec.model) {
+    case Model::Car: return ModelKit::Car(scene, at);
+    case Model::Ship: return ModelKit::Ship(scene, {.position = {0, 1.6f, 2}, .rotation = at.rotation});
+    case Model::Robot: return ModelKit::Robot(scene, at);
+    case Model::HeavyRobot: break;
+  }
+  GameObject* robot = ModelKit::Robot(scene, at);
+  robot->transform()->SetLocalScale({1.2f, 1.1f, 1.2f});
+  for (MeshRenderer* part : robot->GetComponentsInChildren<MeshRenderer>(true)) {
+    const auto material = part->sharedMaterial();
+    if (material && material->name == KitPalette::kRobotBody) part->SetSharedMaterial(HeavyBody());
+  }
+  return robot;
+}
+
+Attributes Character(Scene& scene, const CharacterSpec& spec) {
+  Attributes player;
+  player.Name = spec.name;
+  player.Info = spec.info;
+  GameObject* model = Preview(scene, spec);
+  auto* customizer = model->AddComponent<PlayerCustomizer>();
+  customizer->colors.assign(std::begin(kBodyColors), std::end(kBodyColors));
+  model->SetActive(false);
+  player.PlayerObject = model;
+  player.Speed = spec.speed;
+  player.Handling = spec.handling;
+  player.Acceleration = spec.acceleration;
+  player.Locked = spec.locked;
+  player.cashPrice = spec.cashPrice;
+  player.LevelRequired = spec.levelRequired;
+  return player;
+}
+
+Image* StatBar(Transform* panel, const char* label, float y) {
+  UiBuilder::CreateText(panel, std::string(label) + " Label", UiLayout::At(UiLayout::TopLeft, {130, y}, {240, 50}),
+                        label, 32, Text::Anchor::MiddleLeft);
+  return UiBuilder::CreateBar(panel, std::string(label) + " Bar", UiLayout::At(UiLayout::TopLeft, {400, y}, {300, 30}),
+                              MenuSceneKit::kAccent, MenuSceneKit::kQuiet, 0);
+}
+
+void ColourSwatches(Transform* canvas, PlayerSelection* screen) {
+  RectTransform* row = UiBuilder::CreateGroup(canvas, "Colours", UiLayout::At(UiLayout::Bottom, {0, 230}, {840, 110}));
+  Ref<PlayerSelection> owner(screen);
+  for (int i = 0; i < 6; ++i) {
+    Button* swatch = UiBuilder::CreateButton(row->transform(), "Colour " + std::to_string(i + 1),
+                                             UiLayout::At(UiLayout::Left, {70.0f + 140.0f * static_cast<float>(i), 0}, {110, 110}),
+                                             "", kBodyColors[i].color);
+    swatch->AddMethodListener(screen, "SetColor", i);
+  }
+}
+
+GameObject* ColourBuyPanel(Transform* canvas, PlayerSelection* screen) {
+  Image* panel = UiBuilder::CreatePanel(canvas, "ColorBuy", UiLayout::At(UiLayout::BottomRight, {-250, 330}, {420, 260}),
+                                        MenuSceneKit::kCard);
+  UiBuilder::CreateText(panel->transform(), "Title", UiLayout::At(UiLayout::Top, {0, -40}, {400, 60}), "BUY COLOUR", 40);
+  UiBuilder::CreateText(panel->transform(), "Price", UiLayout::At(UiLayout::Center, {0, 10}, {400, 60}), "", 44);
+  Button* buy = UiBuilder::CreateButton(panel->transform(), "Buy Colour", UiLayout::At(UiLayout::Bottom, {0, 50}, {300, 80}),
+                                        "BUY WITH GEMS", MenuSceneKit::kAccent);
+  Ref<PlayerSelection> owner(screen);
+  Ref<GameObject> self(panel->gameObject());
+  buy->onClick.AddListener([owner, self] {
+    if (PlayerSelection* s = owner.get()) s->UnlockColor(self.get());
+  });
+  panel->gameObject()->SetActive(false);
+  return panel->gameObject();
+}
+
+void Arrows(Transform* canvas, PlayerSelection* screen) {
+  PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
+  ui.PrevBtn = MenuSceneKit::Action(canvas, "<", UiLayout::At(UiLayout::Left, {120, 0}, {140, 200}), screen, "Previous",
+                                    MenuSceneKit::kQuiet)
+                   ->gameObject();
+  Button* next = UiBuilder::CreateButton(canvas, "> Button", UiLayout::At(UiLayout::Right, {-120, 0}, {140, 200}), ">",
+                                         MenuSceneKit::kQuiet);
+  Ref<PlayerSelection> owner(screen);
+  next->onClick.AddListener([owner] {
+    if (PlayerSelection* s = owner.get()) s->Next(s->Current() + 1);
+  });
+  ui.NextBtn = next->gameObject();
+}
+
+}  // namespace
+
+void BuildPlayerSelection(Scene& scene) {
+  Transform* canvas = MenuSceneKit::Screen(scene, "PlayerSelection", false);
+  MenuSceneKit::AddAds(scene);
+  ModelKit::Sun(scene);
+
+  auto* screen = scene.CreateGameObject("PlayerSelection")->AddComponent<PlayerSelection>();
+  screen->PreviousScene = Scenes::MainMenu;
+  screen->NextScene = Scenes::LevelSelection;
+  screen->LoadingSequence = false;
+  for (const CharacterSpec& spec : kCharacters) screen->Players.push_back(Character(scene, spec));
+
+  PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
+  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -70}, {1000, 100}), "CHOOSE YOUR ROBOT", 64);
+  ui.availableCashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, {1, 0.82f, 0.2f, 1});
+  ui.availableGermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, {0.3f, 0.85f, 0.95f, 1});
+  Image* stats = UiBuilder::CreatePanel(canvas, "Stats", UiLayout::At(UiLayout::TopLeft, {420, -260}, {760, 260}),
+                                        MenuSceneKit::kCard);
+  ui.Speed_Bar = StatBar(stats->transform(), "SPEED", -60);
+  ui.Handling_Bar = StatBar(stats->transform(), "HANDLING", -130);
+  ui.Acceleration_Bar = StatBar(stats->transform(), "ACCELERATION", -200);
+  ui.InfoText = UiBuilder::CreateText(canvas, "Info", UiLayout::At(UiLayout::Center, {0, -300}, {1000, 70}), "", 44);
+  ui.lockedIndicator = UiBuilder::CreatePanel(canvas, "Locked", UiLayout::At(UiLayout::Center, {0, 300}, {300, 90}),
+                                              {0.75f, 0.15f, 0.15f, 0.9f});
+  UiBuilder::CreateText(ui.lockedIndicator->transform(), "Text", UiLayout::Fill(), "LOCKED", 48);
+
+  ui.PlayLevelsBtn = MenuSceneKit::Action(canvas, "PLAY", UiLayout::At(UiLayout::BottomRight, {-220, 100}, {360, 120}),
+                                          screen, "PlayLevels");
+  ui.buyBtn = UiBuilder::CreateButton(canvas, "Buy Button", UiLayout::At(UiLayout::Bottom, {0, 100}, {420, 110}), "",
+                                      MenuSceneKit::kAccent);
+  Ref<PlayerSelection> owner(screen);
+  ui.buyBtn->onClick.AddListener([owner] {
+    if (PlayerSelection* s = owner.get()) s->BuyCurrentPlayerWithCashPrice(nullptr);
+  });
+  MenuSceneKit::Action(canvas, "BACK", UiLayout::At(UiLayout::TopLeft, {150, -70}, {240, 90}), screen, "BackBtn",
+                       MenuSceneKit::kQuiet);
+  Arrows(canvas, screen);
+  ColourSwatches(canvas, screen);
+  ui.colorBuy = ColourBuyPanel(canvas, screen);
+
+  Image* fill = nullptr;
+  ui.LoadingScreen = MenuSceneKit::LoadingPanel(canvas, fill);
+  ui.FillBar = fill;
+}
+
+}  // namespace iron
