@@ -2,8 +2,9 @@
 // balls dropped on a ground slab, and a frame of ship feeler rays over a city of static boxes.
 // Both sides are built alike (shapes, order, solver and world settings), and the program
 // checks that they end with the same poses and the same hits.
-#include <benchmark/benchmark.h>
+#include "platform/physics/Physics.h"
 
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -16,7 +17,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/services/Debug.h"
@@ -25,7 +25,7 @@ namespace iron {
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kSettleSteps = 25;    // bodies land before the timing starts
+constexpr int kSettleSteps = 25;  // bodies land before the timing starts
 constexpr int kTimedSteps = 100;
 
 // Where the i-th body of a pile starts: layers of a square grid, boxes and balls in turn.
@@ -81,7 +81,8 @@ struct RawWorld {
     body->setSleepingThresholds(0.1f, 0.1f);
     // The engine's default angular drag of 0.05 per step, as Bullet damping.
     if (mass > 0) body->setDamping(0, 1 - std::pow(1 / (1 + 0.05f * kStep), 1 / kStep));
-    if (mass == 0) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    if (mass == 0)
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     shapes.push_back(std::move(shape));
     bodies.push_back(std::move(body));
@@ -142,10 +143,22 @@ void BM_Step_Engine(benchmark::State& state) {
 }
 
 // The same steps on both sides: each run builds its pile afresh and times the same 100 steps.
-BENCHMARK(BM_Step_RawBullet)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(kTimedSteps)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Step_Engine)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(kTimedSteps)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step_RawBullet)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(kTimedSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step_Engine)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(kTimedSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- rays ----
 
@@ -242,9 +255,13 @@ void BM_Rays_Engine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kShips * kFeelers);
 }
 
-BENCHMARK(BM_Rays_RawBullet)->Repetitions(9)->ReportAggregatesOnly(true)
+BENCHMARK(BM_Rays_RawBullet)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Rays_Engine)->Repetitions(9)->ReportAggregatesOnly(true)
+BENCHMARK(BM_Rays_Engine)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 float LargestDifference(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
@@ -259,7 +276,8 @@ bool ReportSameResults() {
   bool same = true;
   for (const auto& [count, poses] : enginePoses) {
     const float diff = LargestDifference(poses, rawPoses[count]);
-    std::printf("%d bodies: final poses differ by at most %g m\n", count, static_cast<double>(diff));
+    std::printf("%d bodies: final poses differ by at most %g m\n", count,
+                static_cast<double>(diff));
     same = same && diff == 0;
   }
   if (!engineHits.empty() || !rawHits.empty()) {
@@ -282,18 +300,19 @@ int main(int argc, char** argv) {
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   args.insert(args.begin() + 1, interleave);
   int count = static_cast<int>(args.size());
-  const int status = iron::bench::RunWithRatios(
-      count, args.data(),
-      {{"BM_Step_Engine/100/iterations:100/repeats:5",
-        "BM_Step_RawBullet/100/iterations:100/repeats:5", 1.1,
-        "fixed step, 100 bodies, engine / raw Bullet"},
-       {"BM_Step_Engine/1000/iterations:100/repeats:5",
-        "BM_Step_RawBullet/1000/iterations:100/repeats:5", 1.1,
-        "fixed step, 1000 bodies, engine / raw Bullet"},
-       {"BM_Step_Engine/3000/iterations:100/repeats:5",
-        "BM_Step_RawBullet/3000/iterations:100/repeats:5", 1.1,
-        "fixed step, 3000 bodies, engine / raw Bullet"},
-       {"BM_Rays_Engine/repeats:9", "BM_Rays_RawBullet/repeats:9", 1.1, "512 feeler rays, engine / raw rayTest"}});
+  const int status =
+      iron::bench::RunWithRatios(count, args.data(),
+                                 {{"BM_Step_Engine/100/iterations:100/repeats:5",
+                                   "BM_Step_RawBullet/100/iterations:100/repeats:5", 1.1,
+                                   "fixed step, 100 bodies, engine / raw Bullet"},
+                                  {"BM_Step_Engine/1000/iterations:100/repeats:5",
+                                   "BM_Step_RawBullet/1000/iterations:100/repeats:5", 1.1,
+                                   "fixed step, 1000 bodies, engine / raw Bullet"},
+                                  {"BM_Step_Engine/3000/iterations:100/repeats:5",
+                                   "BM_Step_RawBullet/3000/iterations:100/repeats:5", 1.1,
+                                   "fixed step, 3000 bodies, engine / raw Bullet"},
+                                  {"BM_Rays_Engine/repeats:9", "BM_Rays_RawBullet/repeats:9", 1.1,
+                                   "512 feeler rays, engine / raw rayTest"}});
   const bool same = iron::ReportSameResults();
   return status != 0 || !same ? 1 : 0;
 }

@@ -36,8 +36,8 @@ Bounds Collider::WorldBounds() const {
   const Vector3 lo = local.min(), hi = local.max();
   Bounds out(t->TransformPoint(lo), Vector3::zero());
   for (int corner = 1; corner < 8; ++corner) {
-    out.Encapsulate(t->TransformPoint({corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
-                                       corner & 4 ? hi.z : lo.z}));
+    out.Encapsulate(t->TransformPoint(
+        {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z}));
   }
   return out;
 }
@@ -68,7 +68,8 @@ void Collider::OnDestroy() {
 
 void Collider::ShapeChanged() {
   if (!IsActiveAndEnabled()) return;
-  if (auto* world = gameObject()->scene()->FindSystem<PhysicsWorld>()) world->ColliderChanged(*this);
+  if (auto* world = gameObject()->scene()->FindSystem<PhysicsWorld>())
+    world->ColliderChanged(*this);
 }
 
 }  // namespace iron

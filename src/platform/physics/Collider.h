@@ -64,8 +64,8 @@ class Collider : public Behaviour {
 
   // The world's record of this collider; a copy starts outside the world.
   struct Link {
-    int body = -1;        // slot of the body this collider is part of
-    int child = -1;       // child index within that body's compound, or -1
+    int body = -1;   // slot of the body this collider is part of
+    int child = -1;  // child index within that body's compound, or -1
     std::uint32_t generation = 0;
     Link() = default;
     Link(const Link&) {}

@@ -16,7 +16,7 @@ class Transform;
 
 struct ContactPoint {
   Vector3 point;
-  Vector3 normal;  // from the other collider towards this one
+  Vector3 normal;        // from the other collider towards this one
   float separation = 0;  // negative while the shapes overlap
   Ref<Collider> thisCollider;
   Ref<Collider> otherCollider;

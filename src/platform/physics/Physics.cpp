@@ -45,8 +45,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
          world->Raycast(origin, direction, maxDistance, MakeQuery(layerMask, triggers), &hit);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                      std::int32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::int32_t layerMask,
+                      QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
   return world != nullptr &&
          world->Raycast(origin, direction, maxDistance, MakeQuery(layerMask, triggers), nullptr);

@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,8 @@ float DampingFor(float drag) {
 }
 
 btVector3 Factors(int constraints, int firstFlag) {
-  return btVector3(constraints & firstFlag ? 0.0f : 1.0f, constraints & (firstFlag << 1) ? 0.0f : 1.0f,
+  return btVector3(constraints & firstFlag ? 0.0f : 1.0f,
+                   constraints & (firstFlag << 1) ? 0.0f : 1.0f,
                    constraints & (firstFlag << 2) ? 0.0f : 1.0f);
 }
 
@@ -68,7 +69,7 @@ struct PhysicsWorld::Body {
   BodyKind kind = BodyKind::Static;
   Ref<Rigidbody> rigidbody;  // the body's own (dynamic, kinematic) or the one it follows
   std::uint64_t rigidbodyKey = 0;
-  Ref<Transform> owner;      // the transform whose pose the body takes
+  Ref<Transform> owner;  // the transform whose pose the body takes
   std::vector<Ref<Collider>> colliders;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<Vector3> scales;  // the world scale each shape was built for
@@ -406,9 +407,9 @@ bool PhysicsWorld::BuildBody(Body& b) {
     b.object->setMassProps(mass, inertia);
   }
   btRigidBody& object = *b.object;
-  int flags = object.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                             btCollisionObject::CF_KINEMATIC_OBJECT |
-                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags = object.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (b.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
   if (b.kind == BodyKind::Kinematic || b.kind == BodyKind::Follower) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -990,9 +991,12 @@ void PhysicsWorld::DeliverSide(const ContactEvent& event, const Ref<Collider>& s
       auto& script = static_cast<Script&>(*c);
       if (event.pair.trigger) {
         GuardCallin(script, callin, [&] {
-          if (kind == ContactEvent::Enter) script.OnTriggerEnter(*arg);
-          else if (kind == ContactEvent::Stay) script.OnTriggerStay(*arg);
-          else script.OnTriggerExit(*arg);
+          if (kind == ContactEvent::Enter)
+            script.OnTriggerEnter(*arg);
+          else if (kind == ContactEvent::Stay)
+            script.OnTriggerStay(*arg);
+          else
+            script.OnTriggerExit(*arg);
         });
         continue;
       }
@@ -1001,9 +1005,12 @@ void PhysicsWorld::DeliverSide(const ContactEvent& event, const Ref<Collider>& s
         built = true;
       }
       GuardCallin(script, callin, [&] {
-        if (kind == ContactEvent::Enter) script.OnCollisionEnter(record);
-        else if (kind == ContactEvent::Stay) script.OnCollisionStay(record);
-        else script.OnCollisionExit(record);
+        if (kind == ContactEvent::Enter)
+          script.OnCollisionEnter(record);
+        else if (kind == ContactEvent::Stay)
+          script.OnCollisionStay(record);
+        else
+          script.OnCollisionExit(record);
       });
     }
   }
@@ -1015,7 +1022,8 @@ Collision PhysicsWorld::MakeCollision(const Pair& pair, Collider& other, bool se
   out.rigidbody = RigidbodyOf(other);
   out.gameObject = other.gameObject();
   out.transform = other.transform();
-  out.relativeVelocity = selfIsA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
+  out.relativeVelocity =
+      selfIsA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
   const Ref<Collider> self = selfIsA ? pair.a : pair.b;
   for (std::uint32_t k = 0; k < pair.contactCount; ++k) {
     const ContactRecord& c = contacts_[pair.contactBegin + k];
@@ -1102,9 +1110,9 @@ struct FilteredRay : Base {
     const int child = ChildOf(r.m_localShapeInfo);
     const PhysicsWorld::Body* b = filter->Accept(r.m_collisionObject, child);
     if (b == nullptr) return this->m_closestHitFraction;
-    btVector3 normal = normalInWorld ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() *
-                                           r.m_hitNormalLocal;
+    btVector3 normal =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     btVector3 point;
     point.setInterpolate3(ToBt(from), ToBt(to), r.m_hitFraction);
     QueryHit hit{b, b->Child(child), r.m_hitFraction, FromBt(point), FromBt(normal.normalized())};
@@ -1130,9 +1138,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     const int child = ChildOf(r.m_localShapeInfo);
     const PhysicsWorld::Body* b = filter->Accept(r.m_hitCollisionObject, child);
     if (b == nullptr) return m_closestHitFraction;
-    btVector3 normal = normalInWorld ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                           r.m_hitNormalLocal;
+    btVector3 normal =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     hit = {b, b->Child(child), r.m_hitFraction, FromBt(r.m_hitPointLocal),
            FromBt(normal.normalized())};
     m_closestHitFraction = r.m_hitFraction;
@@ -1179,8 +1187,8 @@ RaycastHit MakeHit(const QueryHit& found, float length) {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                           const Query& query, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, const Query& query,
+                           RaycastHit* hit) {
   Vector3 unit;
   float length;
   if (!ValidCast(origin, direction, maxDistance, unit, length)) return false;

@@ -114,8 +114,8 @@ class PhysicsWorld final : public FrameSystem {
   void QueueExitsOf(const Collider& collider);
   void DeliverPendingExitsOf(const Collider& collider);
   void DeliverEvent(const ContactEvent& event);
-  void DeliverSide(const ContactEvent& event, const Ref<Collider>& self,
-                   const Ref<Collider>& other, bool selfIsA);
+  void DeliverSide(const ContactEvent& event, const Ref<Collider>& self, const Ref<Collider>& other,
+                   bool selfIsA);
   Rigidbody* RigidbodyOf(const Collider& collider) const;
   Collision MakeCollision(const Pair& pair, Collider& other, bool selfIsA) const;
 
@@ -126,10 +126,10 @@ class PhysicsWorld final : public FrameSystem {
   std::uint32_t generations_ = 0;
   int dirtyCount_ = 0;
   std::uint64_t gatherStamp_ = 0;
-  std::vector<Ref<Transform>> caughtUp_;  // transforms whose moves this step's sync took in
-  std::vector<Pair> pairs_;               // touching after the last step, sorted by key
-  std::vector<Pair> scratch_;             // this step's, while gathering
-  std::vector<ContactRecord> contacts_;   // the points of this step's collision pairs
+  std::vector<Ref<Transform>> caughtUp_;    // transforms whose moves this step's sync took in
+  std::vector<Pair> pairs_;                 // touching after the last step, sorted by key
+  std::vector<Pair> scratch_;               // this step's, while gathering
+  std::vector<ContactRecord> contacts_;     // the points of this step's collision pairs
   std::vector<ContactEvent> pendingExits_;  // from colliders that left between steps
 };
 

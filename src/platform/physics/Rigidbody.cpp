@@ -205,7 +205,8 @@ void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius,
                                   float upwardsModifier, ForceMode mode) {
   if (!Accept("explosion force", force) || !Accept("explosion position", position) ||
-      !Accept("explosion radius", radius) || !Accept("explosion upwards modifier", upwardsModifier)) {
+      !Accept("explosion radius", radius) ||
+      !Accept("explosion upwards modifier", upwardsModifier)) {
     return;
   }
   const Vector3 centre = WorldCenterOfMass();
@@ -230,7 +231,8 @@ void Rigidbody::MovePosition(Vector3 position) {
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
   if (!rotation.IsFinite()) {
-    Debug::LogWarning("Rigidbody on '" + name() + "': rotation with a value that is not a number refused");
+    Debug::LogWarning("Rigidbody on '" + name() +
+                      "': rotation with a value that is not a number refused");
     return;
   }
   rotation = rotation.Normalized();

@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CastCase{"DefaultSeesTriggers", Physics::DefaultRaycastLayers,
                  QueryTriggerInteraction::UseGlobal, "Trigger"},
-        CastCase{"IgnoringTriggers", Physics::DefaultRaycastLayers,
-                 QueryTriggerInteraction::Ignore, "Layer8"},
+        CastCase{"IgnoringTriggers", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore,
+                 "Layer8"},
         CastCase{"MaskSkipsLayer8", kNotLayer8, QueryTriggerInteraction::Ignore, "Body"},
         CastCase{"OnlyIgnoreRaycast", kOnlyIgnored, QueryTriggerInteraction::Collide, "Ignored"},
         CastCase{"NoLayers", 0, QueryTriggerInteraction::Collide, ""}),
@@ -86,9 +86,8 @@ TEST_F(QueryTest, HitCarriesPointNormalDistanceColliderBodyAndTransform) {
 TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
   const auto all = Physics::RaycastAll({20, 0, 0}, {-1, 0, 0}, 100, Physics::AllLayers);
   EXPECT_EQ(Names(all), (std::vector<std::string>{"Ignored", "Body", "Layer8", "Trigger"}));
-  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
-    return a.distance < b.distance;
-  }));
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                             [](const auto& a, const auto& b) { return a.distance < b.distance; }));
   EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 5)),
             (std::vector<std::string>{"Trigger", "Layer8"}))
       << "the distance limit and the default mask";
@@ -154,8 +153,8 @@ TEST_F(QueryTest, OverlapSphereHonoursMaskAndTriggers) {
 
 TEST_F(QueryTest, LayerIsReadAtQueryTime) {
   GameObject::Find("Layer8")->SetLayer(0);
-  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, kNotLayer8,
-                               QueryTriggerInteraction::Ignore));
+  EXPECT_TRUE(
+      Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, kNotLayer8, QueryTriggerInteraction::Ignore));
   RaycastHit hit;
   Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, kNotLayer8, QueryTriggerInteraction::Ignore);
   EXPECT_EQ(hit.collider->gameObject()->name, "Layer8");

@@ -61,14 +61,13 @@ TEST_P(ForceModeTest, OnePushChangesVelocityAsTheModeSays) {
   EXPECT_NEAR(rb->Velocity().x, GetParam().expectedChange, 1e-4f) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 10.0f / 4 * 0.02f},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration,
-                                                     10.0f * 0.02f},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 4},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange,
-                                                     10.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForceModeTest,
+    ::testing::Values(ForceCase{"Force", ForceMode::Force, 10.0f / 4 * 0.02f},
+                      ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * 0.02f},
+                      ForceCase{"Impulse", ForceMode::Impulse, 10.0f / 4},
+                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidbodyTest, TorqueModesSpinAboutTheGivenAxis) {
   GameObject* ball = Ball("Ball", {0, 10, 0});
@@ -83,7 +82,7 @@ TEST_F(RigidbodyTest, TorqueModesSpinAboutTheGivenAxis) {
 
 struct BlastCase {
   const char* name;
-  float distance;     // from the blast to the body's centre, along +x
+  float distance;       // from the blast to the body's centre, along +x
   float expectedSpeed;  // after one step: 100 N over 0.02 s on 1 kg, scaled by fall-off
 };
 
@@ -126,8 +125,8 @@ TEST_F(RigidbodyTest, ConstraintsKeepHeightAndOrientationUnderASidewaysPush) {
   GameObject* agent = Crate("Agent", {0, 1.5f, 0});
   Rigidbody* rb = BodyOf(agent);
   rb->SetConstraints(116);
-  EXPECT_EQ(rb->Constraints(), RigidbodyConstraints::FreezePositionY |
-                                   RigidbodyConstraints::FreezeRotation);
+  EXPECT_EQ(rb->Constraints(),
+            RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
   for (int i = 0; i < 50; ++i) {
     rb->AddForceAtPosition({20, 0, 5}, agent->transform()->Position() + Vector3{0, 0.5f, 0.5f});
     Step();
