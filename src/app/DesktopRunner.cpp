@@ -184,6 +184,9 @@ void DesktopRunner::PollEvents() {
     if (e.type == SDL_QUIT) quit_ = true;
     if (e.type == SDL_KEYDOWN) HandleKey(e.key);
     if (e.type == SDL_WINDOWEVENT) HandleWindow(e.window);
+    if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+      PauseAction::Press(engine_->ActiveScene());
+    }
     events_.clear();
     translator_->Translate(e, events_);
     for (const InputEvent& event : events_) queue.Push(event);

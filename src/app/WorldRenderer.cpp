@@ -74,7 +74,7 @@ void main() {
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 lit = vColor.rgb * (ambient * 0.75 + uLightColor * (wrap * wrap) * 0.7);
   // Half a level of noise hides the bands 8-bit colour leaves in slow gradients (fog, ground).
-  float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+  float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
   fragColor = vec4(ApplyFog(lit, vWorld) + dither / 255.0, vColor.a);
 }
 )";
@@ -160,6 +160,8 @@ void FloatAttribute(unsigned location, int size, int stride, int offsetFloats, b
                         reinterpret_cast<const void*>(offsetFloats * sizeof(float)));
   glVertexAttribDivisor(location, perInstance ? 1 : 0);
 }
+
+Vector3 Translation(const Matrix4x4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
 
 float Depth(const CameraView& cam, Vector3 at) { return Vector3::Dot(at - cam.position, cam.forward); }
 
@@ -257,8 +259,13 @@ int WorldRenderer::Draw(WorldDrawList& list) {
   int calls = 0;
   meshProgram_.Use();
   SetMeshUniforms(list, viewProj);
+  // Grouped by mesh for instancing; near to far within a group, so the depth test spares the
+  // shading of what is hidden (software renderers feel every covered pixel).
+  for (MeshDraw& d : list.opaque) d.viewDepth = Depth(cam, Translation(d.model));
   std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    return a.mesh != b.mesh ? a.mesh.get() < b.mesh.get() : a.subMesh < b.subMesh;
+    if (a.mesh != b.mesh) return a.mesh.get() < b.mesh.get();
+    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+    return a.viewDepth < b.viewDepth;
   });
   calls += DrawMeshes(list.opaque);
 
@@ -282,7 +289,7 @@ int WorldRenderer::Draw(WorldDrawList& list) {
 
 void WorldRenderer::SortBackToFront(WorldDrawList& list) {
   for (MeshDraw& d : list.transparent) {
-    d.viewDepth = Depth(list.camera, Vector3(d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]));
+    d.viewDepth = Depth(list.camera, Translation(d.model));
   }
   for (ParticleDraw& p : list.particles) p.viewDepth = Depth(list.camera, p.position);
   SortByDepth(list.transparent);
