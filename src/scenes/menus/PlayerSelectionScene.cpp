@@ -51,9 +51,9 @@ std::shared_ptr<Material> HeavyBody() {
   return body;
 }
 
-GameObject* Preview(Scene& scene, const CharacterSpec& spec) {
+GameObject* Preview(Scene& scene, const CharacterSpec& design) {
   const ModelPlacement at{.position = {0, 0, 0}, .rotation = Quaternion::Euler(0, 200, 0)};
-  switch (spec.model) {
+  switch (design.model) {
     case Model::Car: return ModelKit::Car(scene, at);
     case Model::Ship: return ModelKit::Ship(scene, {.position = {0, 1.6f, 2}, .rotation = at.rotation});
     case Model::Robot: return ModelKit::Robot(scene, at);
@@ -68,21 +68,21 @@ GameObject* Preview(Scene& scene, const CharacterSpec& spec) {
   return robot;
 }
 
-Attributes Character(Scene& scene, const CharacterSpec& spec) {
+Attributes Character(Scene& scene, const CharacterSpec& design) {
   Attributes player;
-  player.Name = spec.name;
-  player.Info = spec.info;
-  GameObject* model = Preview(scene, spec);
+  player.Name = design.name;
+  player.Info = design.info;
+  GameObject* model = Preview(scene, design);
   auto* customizer = model->AddComponent<PlayerCustomizer>();
   customizer->colors.assign(std::begin(kBodyColors), std::end(kBodyColors));
   model->SetActive(false);
   player.PlayerObject = model;
-  player.Speed = spec.speed;
-  player.Handling = spec.handling;
-  player.Acceleration = spec.acceleration;
-  player.Locked = spec.locked;
-  player.cashPrice = spec.cashPrice;
-  player.LevelRequired = spec.levelRequired;
+  player.Speed = design.speed;
+  player.Handling = design.handling;
+  player.Acceleration = design.acceleration;
+  player.Locked = design.locked;
+  player.cashPrice = design.cashPrice;
+  player.LevelRequired = design.levelRequired;
   return player;
 }
 
@@ -145,7 +145,7 @@ void BuildPlayerSelection(Scene& scene) {
   screen->PreviousScene = Scenes::MainMenu;
   screen->NextScene = Scenes::LevelSelection;
   screen->LoadingSequence = false;
-  for (const CharacterSpec& spec : kCharacters) screen->Players.push_back(Character(scene, spec));
+  for (const CharacterSpec& design : kCharacters) screen->Players.push_back(Character(scene, design));
 
   PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
   UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -70}, {1000, 100}), "CHOOSE YOUR ROBOT", 64);
