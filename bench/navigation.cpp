@@ -35,6 +35,8 @@ constexpr int kBlocks = 15;  // 40 m blocks: a 30 m lot and a 10 m street
 constexpr int kPaths = 2000;
 constexpr int kAgents = 250;
 constexpr float kStepSeconds = 0.02f;
+// Both crowds run the same 20 s of play, so they meet the same jams.
+constexpr int kCrowdFrames = 1000;
 
 void Block(Scene& scene, Vector3 center, Vector3 size, bool walkable) {
   GameObject* go = scene.CreateGameObject(walkable ? "Pavement" : "Building");
@@ -246,13 +248,13 @@ void BM_BuildCity_Engine(benchmark::State& state) {
   for (auto _ : state) city.nav->Rebuild();
   state.counters["polygons"] = city.nav->LastBuild().polygons;
 }
-BENCHMARK(BM_BuildCity_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildCity_Engine)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 
 void BM_BuildCity_RawRecast(benchmark::State& state) {
   const CityData& data = City();
   for (auto _ : state) dtFreeNavMesh(RawBuild(data));
 }
-BENCHMARK(BM_BuildCity_RawRecast)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildCity_RawRecast)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 
 // ---- paths ----
 
@@ -339,7 +341,10 @@ void BM_Crowd250_Engine(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Crowd250_Engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crowd250_Engine)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kCrowdFrames)
+    ->Repetitions(3);
 
 void BM_Crowd250_RawDetourCrowd(benchmark::State& state) {
   const CityData& data = City();
@@ -396,7 +401,10 @@ void BM_Crowd250_RawDetourCrowd(benchmark::State& state) {
   dtFreeNavMeshQuery(query);
   dtFreeNavMesh(mesh);
 }
-BENCHMARK(BM_Crowd250_RawDetourCrowd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crowd250_RawDetourCrowd)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kCrowdFrames)
+    ->Repetitions(3);
 
 }  // namespace
 }  // namespace iron
@@ -405,12 +413,15 @@ int main(int argc, char** argv) {
   iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   return iron::bench::RunWithRatios(
       argc, argv,
-      {{"BM_BuildCity_Engine/iterations:3", "BM_BuildCity_RawRecast/iterations:3", 1.05,
+      {{"BM_BuildCity_Engine/iterations:2/repeats:3",
+        "BM_BuildCity_RawRecast/iterations:2/repeats:3", 1.05,
         "city mesh build / raw Recast pipeline"},
-       {"BM_BuildCity_Engine/iterations:3", "", 2000, "city mesh build, one core (ms)"},
+       {"BM_BuildCity_Engine/iterations:2/repeats:3", "", 2000, "city mesh build, one core (ms)"},
        {"BM_Paths2000_Engine", "BM_Paths2000_RawDetour", 1.1,
         "2,000 paths / raw findPath + findStraightPath"},
-       {"BM_Crowd250_Engine", "BM_Crowd250_RawDetourCrowd", 1.1,
+       {"BM_Crowd250_Engine/iterations:1000/repeats:3",
+        "BM_Crowd250_RawDetourCrowd/iterations:1000/repeats:3", 1.1,
         "250 agents' update / raw dtCrowd::update"},
-       {"BM_Crowd250_Engine", "", 1000, "250 agents' update per frame (us)"}});
+       {"BM_Crowd250_Engine/iterations:1000/repeats:3", "", 1000,
+        "250 agents' update per frame (us)"}});
 }

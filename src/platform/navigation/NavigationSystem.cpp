@@ -307,6 +307,7 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, Vector3 target) {
     }
     return false;
   }
+  EnsureBuilt();
   if (CrowdAgentOf(agent) == nullptr) return false;
   NavMeshQuery::Nearest nearest;
   if (!query_.NearestPoint(target, built_.snapDistance, agent.areaMask, nearest)) {
@@ -371,9 +372,11 @@ float NavigationSystem::SpeedLimit(const NavMeshAgent& agent,
                                    const dtCrowdAgent& crowdAgent) const {
   const float speed = Usable(agent.speed, 0);
   if (agent.isStopped || !agent.slot_.moving) return 0;
+  const float stoppingDistance = Usable(agent.stoppingDistance, 0);
   const int corners = crowdAgent.ncorners;
-  if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID || corners == 0 ||
-      (crowdAgent.cornerFlags[corners - 1] & DT_STRAIGHTPATH_END) == 0) {
+  // Arriving at the destination itself, the crowd's own slowing down is enough.
+  if (stoppingDistance <= 0 || crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID ||
+      corners == 0 || (crowdAgent.cornerFlags[corners - 1] & DT_STRAIGHTPATH_END) == 0) {
     return speed;
   }
   // The end is in sight: brake so as to stop at the stopping distance.
@@ -383,7 +386,7 @@ float NavigationSystem::SpeedLimit(const NavMeshAgent& agent,
     remaining += dtVdist(from, &crowdAgent.cornerVerts[i * 3]);
     from = &crowdAgent.cornerVerts[i * 3];
   }
-  const float toGo = remaining - Usable(agent.stoppingDistance, 0);
+  const float toGo = remaining - stoppingDistance;
   if (toGo <= 0) return 0;
   return std::min(speed, std::sqrt(2.0f * Usable(agent.acceleration, 8.0f) * toGo));
 }
@@ -419,8 +422,12 @@ void NavigationSystem::ApplyCrowdMove(NavMeshAgent& agent, float dt) {
   const Vector3 heading(velocity.x, 0, velocity.z);
   if (heading.SqrMagnitude() > kTurnSpeed * kTurnSpeed && agent.angularSpeed > 0) {
     const Quaternion goal = Quaternion::LookRotation(heading);
-    transform->SetRotation(
-        Quaternion::RotateTowards(transform->Rotation(), goal, Usable(agent.angularSpeed, 0) * dt));
+    const Quaternion now = transform->Rotation();
+    // Walking straight on, the heading is already right: most agents most frames.
+    if (std::fabs(Quaternion::Dot(now, goal)) < 1 - 1e-7f) {
+      transform->SetRotation(
+          Quaternion::RotateTowards(now, goal, Usable(agent.angularSpeed, 0) * dt));
+    }
   }
   agent.slot_.written = transform->Position();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/navigation/NavLevel.h"
 #include "platform/navigation/NavMesh.h"
@@ -44,6 +45,8 @@ const SampleCase kSamples[] = {
     {"AnyDistance", {30, 0, 3}, INFINITY, true, {9.5f, kFloorTop, 3}},
     {"ZeroDistanceOffTheMesh", {2, 1, -3}, 0, false, {}},
 };
+
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
 
 class SamplePositionTest : public NavMeshQueryTest,
                            public ::testing::WithParamInterface<SampleCase> {};
@@ -145,6 +148,8 @@ const BadPathCase kBadPaths[] = {
     {"NotANumber", {NAN, 0, 0}, {0, 0, -5}},
     {"Infinite", {0, 0, -5}, {INFINITY, 0, 0}},
 };
+
+void PrintTo(const BadPathCase& c, std::ostream* os) { *os << c.name; }
 
 class BadPathTest : public NavMeshQueryTest, public ::testing::WithParamInterface<BadPathCase> {};
 
