@@ -14,7 +14,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/kit/ModelKit.h"
 #include "support/EngineFixture.h"
 
 namespace iron {
@@ -136,6 +138,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Clockwise from the bottom, a quarter covers the lower-left quadrant.
         FillCase{Image::FillMethod::Radial360, 0, 0.25f, 0.2f, 0.8f, 0.2f, 0.2f},
         FillCase{Image::FillMethod::Radial360, 2, 0.5f, 0.8f, 0.2f, 0.5f, 0.5f}));
+
+TEST_F(RenderTest, KitModelsStandLitWhereTheCameraSeesThem) {
+  GameObject* eye = scene().CreateGameObject("Main Camera");
+  eye->SetTag(Camera::kMainCameraTag);
+  eye->transform()->SetPosition({0, 3, -6});
+  eye->transform()->SetEulerAngles({8, 0, 0});
+  Camera* camera = eye->AddComponent<Camera>();
+  ModelKit::Sun(scene());
+  const Vector3 robot{-4, 1, 6}, car{0.5f, 0.6f, 6}, ship{4.5f, 4, 12}, building{-2, 6, 30};
+  ModelKit::Robot(scene(), {.position = robot - Vector3(0, 1, 0)});
+  ModelKit::Car(scene(), {.position = car - Vector3(0, 0.6f, 0)});
+  ModelKit::Ship(scene(), {.position = ship});
+  ModelKit::Building(scene(), {.position = building - Vector3(0, 6, 0)}, 4);
+  const PixelImage image = Shoot();
+  const Color sky = camera->backgroundColor;
+  for (Vector3 at : {robot, car, ship, building}) {
+    const Vector3 p = camera->WorldToScreenPoint(at);
+    const int x = static_cast<int>(p.x), y = kHeight - 1 - static_cast<int>(p.y);
+    ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight);
+    const int off = std::abs(image.At(x, y, 0) - testing::Level(sky.r)) +
+                    std::abs(image.At(x, y, 1) - testing::Level(sky.g)) +
+                    std::abs(image.At(x, y, 2) - testing::Level(sky.b));
+    EXPECT_GT(off, 30) << "a model, not the sky, at " << testing::Describe(image, x, y);
+  }
+}
 
 TEST_F(RenderTest, MeshCopiesFollowChangesAndLeaveWithTheirMesh) {
   MeshBufferCache cache;
