@@ -16,6 +16,16 @@ Wait MakeWait(Wait::Kind kind) {
 
 }  // namespace
 
+WaitClock WaitClock::Now(bool inFixedStep) {
+  WaitClock clock;
+  clock.frame = Time::FrameCount();
+  clock.fixedSteps = Time::FixedStepCount();
+  clock.gameTime = Time::TimeAsDouble();
+  clock.realTime = Time::RealtimeSinceStartup();
+  clock.inFixedStep = inFixedStep;
+  return clock;
+}
+
 Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitForSeconds w) {
   Wait wait = MakeWait(Wait::Kind::Seconds);
   wait.until = Time::TimeAsDouble() + w.seconds;

@@ -118,6 +118,9 @@ struct WaitClock {
   double gameTime = 0;
   double realTime = 0;
   bool inFixedStep = false;  // checking right after a fixed step rather than in the frame
+
+  // The engine's time now.
+  static WaitClock Now(bool inFixedStep = false);
 };
 
 // One running sequence: the root frame and the chain of sequences it awaits.

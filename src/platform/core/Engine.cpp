@@ -41,16 +41,6 @@ void Engine::ForEachSystem(Scene& scene, F&& f) {
   scene.ForEachSystem(f);
 }
 
-WaitClock Engine::Clock(bool inFixedStep) const {
-  WaitClock clock;
-  clock.frame = time_.frameCount;
-  clock.fixedSteps = time_.fixedStepCount;
-  clock.gameTime = time_.time;
-  clock.realTime = time_.realtime;
-  clock.inFixedStep = inFixedStep;
-  return clock;
-}
-
 void Engine::AdvanceTime(float realDelta) {
   if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
   time_.unscaledDeltaTime = std::min(realDelta, Time::kMaxUnscaledDelta);
@@ -71,7 +61,7 @@ void Engine::RunFixedSteps(Scene& scene) {
     ForEachSystem(scene, [](FrameSystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
     ++time_.fixedStepCount;
     time_.fixedTime += Time::kFixedDeltaTime;
-    scene.RunFixedWaits(Clock(true));
+    scene.RunFixedWaits(WaitClock::Now(true));
     time_.inFixedStep = false;
   }
 }
@@ -84,7 +74,7 @@ void Engine::Frame(float realDelta, const std::function<void()>& draw) {
   scene.RunStarts();
   RunFixedSteps(scene);
   scene.RunUpdate();
-  scene.RunScheduled(Clock(false));
+  scene.RunScheduled(WaitClock::Now(false));
   ForEachSystem(scene, [](FrameSystem& s) { s.AnimationStep(); });
   scene.RunLateUpdate();
   ForEachSystem(scene, [](FrameSystem& s) { s.VisibilityStep(); });

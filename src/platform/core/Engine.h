@@ -56,7 +56,6 @@ class Engine {
   };
   void AdvanceTime(float realDelta);
   void RunFixedSteps(Scene& scene);
-  WaitClock Clock(bool inFixedStep) const;
   template <class F>
   void ForEachSystem(Scene& scene, F&& f);
 

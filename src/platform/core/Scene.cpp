@@ -538,4 +538,17 @@ GameObject* Instantiate(const GameObject* source, Vector3 position, Quaternion r
   return source->scene()->Instantiate(*source, parent, &position, &rotation);
 }
 
+Component* InstantiateComponent(const Component& source, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  // Components being destroyed are not copied, so the copy's index leaves them out too.
+  std::size_t index = 0;
+  for (const auto& c : source.gameObject()->Components()) {
+    if (c.get() == &source) break;
+    if (!c->IsBeingDestroyed()) ++index;
+  }
+  GameObject* copy = Instantiate(source.gameObject(), position, rotation, parent);
+  if (copy == nullptr || index >= copy->Components().size()) return nullptr;
+  return copy->Components()[index].get();
+}
+
 }  // namespace iron

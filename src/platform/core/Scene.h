@@ -166,12 +166,15 @@ GameObject* Instantiate(const GameObject* source);
 GameObject* Instantiate(const GameObject* source, Transform* parent);
 GameObject* Instantiate(const GameObject* source, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
+// Copies the component's object tree and returns the copy of that component.
+Component* InstantiateComponent(const Component& source, Vector3 position, Quaternion rotation,
+                                Transform* parent);
 template <class T>
 T* Instantiate(const T* sourceComponent, Vector3 position, Quaternion rotation,
                Transform* parent = nullptr) {
   if (sourceComponent == nullptr) return nullptr;
-  GameObject* copy = Instantiate(sourceComponent->gameObject(), position, rotation, parent);
-  return copy != nullptr ? copy->template GetComponent<T>() : nullptr;
+  // The copy is made by the source's own class, so it is a T.
+  return static_cast<T*>(InstantiateComponent(*sourceComponent, position, rotation, parent));
 }
 
 }  // namespace iron

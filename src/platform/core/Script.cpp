@@ -50,28 +50,26 @@ CoroutineHandle Script::StartCoroutine(Coroutine routine) {
   schedule_.coroutines.push_back(std::make_unique<CoroutineRunner>(root, id));
   NoteScheduledWork();
   // A new sequence runs at once, up to its first wait.
-  WaitClock clock;
-  clock.frame = Time::FrameCount();
-  clock.fixedSteps = Time::FixedStepCount();
-  clock.gameTime = Time::TimeAsDouble();
-  clock.realTime = Time::RealtimeSinceStartup();
   CoroutineRunner* runner = schedule_.coroutines.back().get();
   ++schedule_.iterating;
   std::exception_ptr error;
-  const bool alive = runner->Advance(clock, error);
+  const bool alive = runner->Advance(WaitClock::Now(), error);
   --schedule_.iterating;
-  if (error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      LogCallinFailure(*this, "a coroutine", e.what());
-    } catch (...) {
-      LogCallinFailure(*this, "a coroutine", "unknown exception");
-    }
-  }
+  LogCoroutineFailure(error);
   if (!alive) runner->stopped = true;
   PruneCoroutines();
   return {id};
+}
+
+void Script::LogCoroutineFailure(const std::exception_ptr& error) const {
+  if (!error) return;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    LogCallinFailure(*this, "a coroutine", e.what());
+  } catch (...) {
+    LogCallinFailure(*this, "a coroutine", "unknown exception");
+  }
 }
 
 void Script::StopCoroutine(CoroutineHandle handle) {
@@ -107,14 +105,7 @@ void Script::AdvanceCoroutines(const WaitClock& clock) {
     if (runner.stopped) continue;
     std::exception_ptr error;
     if (!runner.Advance(clock, error)) runner.stopped = true;
-    if (!error) continue;
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      LogCallinFailure(*this, "a coroutine", e.what());
-    } catch (...) {
-      LogCallinFailure(*this, "a coroutine", "unknown exception");
-    }
+    LogCoroutineFailure(error);
   }
   --schedule_.iterating;
   PruneCoroutines();

@@ -97,6 +97,7 @@ class Script : public Behaviour {
   void AdvanceCoroutines(const WaitClock& clock);
   void FireDueCalls(double now);
   void PruneCoroutines();
+  void LogCoroutineFailure(const std::exception_ptr& error) const;
   bool HasScheduledWork() const { return !schedule_.coroutines.empty() || !schedule_.calls.empty(); }
   void NoteScheduledWork();
 };

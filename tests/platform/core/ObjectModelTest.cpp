@@ -158,6 +158,20 @@ TEST_F(ObjectModelTest, InstantiateKeepsTheTemplatesActiveFlag) {
   EXPECT_EQ(holder->awakes, 0);
 }
 
+TEST_F(ObjectModelTest, InstantiateOfAComponentReturnsTheCopyOfThatComponent) {
+  GameObject* tmpl = scene().CreateTemplate("pair");
+  auto* first = tmpl->AddComponent<Holder>();
+  auto* second = tmpl->AddComponent<Holder>();
+  second->awakes = 40;
+  first->awakes = 10;
+  Holder* copy = Instantiate(second, {1, 2, 3}, Quaternion::identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, second);
+  EXPECT_EQ(copy->awakes, 41);  // copied from the second, then awoken
+  EXPECT_EQ(copy->gameObject()->GetComponents<Holder>()[1], copy);
+  ExpectNear(copy->transform()->Position(), {1, 2, 3});
+}
+
 class Receiver : public Script {
  public:
   float received = -1;
