@@ -22,12 +22,12 @@ class PrimitiveMesh {
   static std::shared_ptr<Mesh> Shared(PrimitiveType type);
 
   static std::shared_ptr<Mesh> Box(Vector3 size);
-  static std::shared_ptr<Mesh> Sphere(float radius, int segments = 24, int rings = 16);
+  static std::shared_ptr<Mesh> Sphere(float radius, int segments = 16, int rings = 10);
   // `height` is the full length, caps included; it is at least the diameter.
-  static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 24,
+  static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 16,
                                        int capRings = 8);
-  static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
-  static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 24);
+  static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16);
+  static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 16);
   // `subdivisions` cells along each side.
   static std::shared_ptr<Mesh> Plane(float width, float depth, int subdivisions = 10);
 
