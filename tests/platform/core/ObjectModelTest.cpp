@@ -4,15 +4,12 @@
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/VectorExpect.h"
 
 namespace iron {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing::ExpectNear;
 
 class ObjectModelTest : public testing::EngineTest {};
 

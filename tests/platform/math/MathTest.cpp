@@ -6,15 +6,12 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Plane.h"
 #include "platform/math/Quaternion.h"
+#include "support/VectorExpect.h"
 
 namespace iron {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing::ExpectNear;
 
 TEST(QuaternionTest, PositiveYawTurnsForwardToRight) {
   ExpectNear(Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward(), Vector3::right());

@@ -9,14 +9,14 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "support/EngineFixture.h"
+#include "support/VectorExpect.h"
 
 namespace iron {
 namespace {
 
+// Camera maths carries more rounding than the rest.
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  testing::ExpectNear(actual, expected, tolerance);
 }
 
 class CameraTest : public testing::EngineTest {
