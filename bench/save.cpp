@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/RatioReporter.h"
 #include "core/SaveData.h"
@@ -65,7 +66,7 @@ void BM_SaveProgress(benchmark::State& state) {
     if (!SaveLoad::SaveProgress()) state.SkipWithError("save failed");
   }
 }
-BENCHMARK(BM_SaveProgress)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgress)->Repetitions(15)->ReportAggregatesOnly(true);
 
 bool WriteSynced(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -93,7 +94,7 @@ void BM_PlainSaveSequence(benchmark::State& state) {
     ::close(dirFd);
   }
 }
-BENCHMARK(BM_PlainSaveSequence)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainSaveSequence)->Repetitions(15)->ReportAggregatesOnly(true);
 
 // What a save does besides the file: the hash input, its digest and the file's text.
 void BM_SaveJsonAndHash(benchmark::State& state) {
@@ -107,9 +108,15 @@ BENCHMARK(BM_SaveJsonAndHash);
 
 int main(int argc, char** argv) {
   iron::Debug::SetStderrLevel(iron::LogLevel::Error);
+  // fsync times drift with whatever else the disk is doing; interleaving the repetitions of the
+  // two save paths lets both medians see the same drift.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
   return iron::bench::RunWithRatios(
-      argc, argv,
-      {{"BM_SaveProgress/repeats:9", "BM_PlainSaveSequence/repeats:9", 1.05,
+      count, args.data(),
+      {{"BM_SaveProgress/repeats:15", "BM_PlainSaveSequence/repeats:15", 1.05,
         "SaveProgress, full record / plain digest, write, fsync, rename"},
        {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"}});
 }

@@ -31,29 +31,34 @@ std::string Dump(const Json& json) {
   return json.dump(kIndent, ' ', false, Json::error_handler_t::replace);
 }
 
-Json PlayerToJson(const PlayerSaveableAttributes& player) {
-  Json colors = Json::array();
-  for (bool locked : player.colors) colors.push_back(locked);
-  return Json{{"Name", player.Name},
-              {"colors", std::move(colors)},
-              {"SelectedColor", player.SelectedColor},
-              {"Locked", player.Locked}};
+// Built in place: nlohmann copies every element of an initializer list.
+void AppendPlayer(Json& players, const PlayerSaveableAttributes& player) {
+  Json& out = players.emplace_back(Json::object());
+  out["Name"] = player.Name;
+  Json& colors = out["colors"] = Json::array();
+  for (bool locked : player.colors) colors.emplace_back(locked);
+  out["SelectedColor"] = player.SelectedColor;
+  out["Locked"] = player.Locked;
 }
 
-Json DailyRewardsToJson(const std::optional<DailyRewardsSaveableData>& data) {
+void WriteDailyRewards(Json& out, const std::optional<DailyRewardsSaveableData>& data) {
   // A record without daily rewards is written as null, in the file and in the hash input alike.
-  if (!data) return nullptr;
-  Json rewards = Json::array();
-  for (const auto& reward : data->rewards) {
-    rewards.push_back(Json{{"name", reward.name}, {"isClaimed", reward.isClaimed}});
+  if (!data) {
+    out = nullptr;
+    return;
   }
-  return Json{{"rewards", std::move(rewards)}, {"lastRewardClaimTime", data->lastRewardClaimTime}};
+  out = Json::object();
+  Json& rewards = out["rewards"] = Json::array();
+  for (const auto& reward : data->rewards) {
+    Json& r = rewards.emplace_back(Json::object());
+    r["name"] = reward.name;
+    r["isClaimed"] = reward.isClaimed;
+  }
+  out["lastRewardClaimTime"] = data->lastRewardClaimTime;
 }
 
 // The record's keys in the order of its fields.
 Json ToJson(const SaveData& record, std::string_view hash) {
-  Json players = Json::array();
-  for (const auto& player : record.players) players.push_back(PlayerToJson(player));
   Json json = Json::object();
   json["RemoveAds"] = record.RemoveAds;
   // Widened to double: reading it back and narrowing gives the same float, so the text of a
@@ -62,9 +67,10 @@ Json ToJson(const SaveData& record, std::string_view hash) {
   json["Level"] = record.Level;
   json["Coins"] = record.Coins;
   json["Germs"] = record.Germs;
-  json["players"] = std::move(players);
+  Json& players = json["players"] = Json::array();
+  for (const auto& player : record.players) AppendPlayer(players, player);
   json[kHashKey] = hash;
-  json["dailyRewardsData"] = DailyRewardsToJson(record.dailyRewardsData);
+  WriteDailyRewards(json["dailyRewardsData"], record.dailyRewardsData);
   return json;
 }
 
