@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -60,14 +61,6 @@ class DataDir {
   std::filesystem::path path_;
 };
 
-void BM_SaveProgress(benchmark::State& state) {
-  DataDir dir;
-  for (auto _ : state) {
-    if (!SaveLoad::SaveProgress()) state.SkipWithError("save failed");
-  }
-}
-BENCHMARK(BM_SaveProgress)->Repetitions(15)->ReportAggregatesOnly(true);
-
 bool WriteSynced(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -76,25 +69,54 @@ bool WriteSynced(const std::string& path, const std::string& text) {
   return ::close(fd) == 0 && ok;
 }
 
-void BM_PlainSaveSequence(benchmark::State& state) {
-  DataDir dir;
-  const std::string text = SaveLoad::Serialize(*SaveData::Instance, "");
-  const std::string target = (dir.path() / "SavedGame.json").string();
-  const std::string temp = target + ".tmp";
-  for (auto _ : state) {
+// The same work done by hand: digest of the same text, write, fsync, rename, fsync of the
+// directory.
+class PlainSave {
+ public:
+  explicit PlainSave(const DataDir& dir)
+      : text_(SaveLoad::Serialize(*SaveData::Instance, "")),
+        dir_(dir.path().string()),
+        target_((dir.path() / "Plain.json").string()),
+        temp_(target_ + ".tmp") {}
+  bool Run() const {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+    EVP_Digest(text_.data(), text_.size(), digest, &length, EVP_sha256(), nullptr);
     benchmark::DoNotOptimize(digest);
-    if (!WriteSynced(temp, text) || ::rename(temp.c_str(), target.c_str()) != 0) {
-      state.SkipWithError("write failed");
-    }
-    const int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::fsync(dirFd);
-    ::close(dirFd);
+    if (!WriteSynced(temp_, text_) || ::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    const int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dirFd >= 0 && ::fsync(dirFd) == 0;
+    if (dirFd >= 0) ::close(dirFd);
+    return synced;
+  }
+
+ private:
+  std::string text_, dir_, target_, temp_;
+};
+
+// fsync times swing widely with whatever else the disk is doing. Both benchmarks run the same
+// alternating pair — one save of each kind per iteration — and each times only its own side,
+// so every timed save has its twin right beside it on the same disk.
+template <bool kTimeOurs>
+void SavePair(benchmark::State& state) {
+  DataDir dir;
+  const PlainSave plain(dir);
+  auto ours = [] { return SaveLoad::SaveProgress(); };
+  for (auto _ : state) {
+    const bool untimedOk = kTimeOurs ? plain.Run() : ours();
+    const auto start = std::chrono::steady_clock::now();
+    const bool timedOk = kTimeOurs ? ours() : plain.Run();
+    const auto end = std::chrono::steady_clock::now();
+    if (!untimedOk || !timedOk) state.SkipWithError("save failed");
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
 }
-BENCHMARK(BM_PlainSaveSequence)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_SaveProgress(benchmark::State& state) { SavePair<true>(state); }
+BENCHMARK(BM_SaveProgress)->UseManualTime()->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_PlainSaveSequence(benchmark::State& state) { SavePair<false>(state); }
+BENCHMARK(BM_PlainSaveSequence)->UseManualTime()->Repetitions(15)->ReportAggregatesOnly(true);
 
 // What a save does besides the file: the hash input, its digest and the file's text.
 void BM_SaveJsonAndHash(benchmark::State& state) {
@@ -108,15 +130,14 @@ BENCHMARK(BM_SaveJsonAndHash);
 
 int main(int argc, char** argv) {
   iron::Debug::SetStderrLevel(iron::LogLevel::Error);
-  // fsync times drift with whatever else the disk is doing; interleaving the repetitions of the
-  // two save paths lets both medians see the same drift.
+  // Interleaving the repetitions too lets both medians see the same drift over the run.
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   args.insert(args.begin() + 1, interleave);
   int count = static_cast<int>(args.size());
   return iron::bench::RunWithRatios(
       count, args.data(),
-      {{"BM_SaveProgress/repeats:15", "BM_PlainSaveSequence/repeats:15", 1.05,
+      {{"BM_SaveProgress/repeats:15/manual_time", "BM_PlainSaveSequence/repeats:15/manual_time", 1.05,
         "SaveProgress, full record / plain digest, write, fsync, rename"},
        {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"}});
 }
