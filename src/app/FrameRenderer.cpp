@@ -36,19 +36,20 @@ bool FrameRenderer::Init(std::string& error) {
 
 int FrameRenderer::DrawWorld(Scene& scene, int width, int height) {
   const RenderWorld* world = RenderWorld::Of(scene);
-  const std::vector<Camera*> cameras =
-      world != nullptr ? world->CamerasByDepth() : std::vector<Camera*>{};
-  if (cameras.empty() || !CoversScreen(*cameras.front())) {
+  cameras_.clear();
+  if (world != nullptr) world->CamerasByDepth(cameras_);
+  if (cameras_.empty() || !CoversScreen(*cameras_.front())) {
     const DriverAllocations untracked;
     WorldRenderer::ClearSurface(width, height, kEmptyScreen);
   }
   int calls = 0;
-  for (const Camera* camera : cameras) {
-    WorldGatherer::Gather(*world, *camera, cameras.size() == 1, width, height, list_);
+  for (const Camera* camera : cameras_) {
+    WorldGatherer::Gather(*world, *camera, cameras_.size() == 1, width, height, list_);
     const DriverAllocations untracked;  // the driver builds shader variants as it first needs them
     calls += world_.Draw(list_);
   }
   list_.Clear();
+  cameras_.clear();  // the scene's cameras are not held past the frame
   return calls;
 }
 

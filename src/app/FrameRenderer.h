@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/CanvasPainter.h"
 #include "app/FontAtlas.h"
@@ -13,6 +14,7 @@
 
 namespace iron {
 
+class Camera;
 class Scene;
 
 class FrameRenderer {
@@ -36,6 +38,8 @@ class FrameRenderer {
   CanvasPainter painter_;
   SpriteTextures sprites_;
   WorldDrawList list_;
+  // The frame's cameras in drawing order; emptied when the world is drawn, kept for its room.
+  std::vector<Camera*> cameras_;
 };
 
 }  // namespace iron

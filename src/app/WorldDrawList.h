@@ -9,6 +9,8 @@
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace iron {
 
@@ -70,6 +72,14 @@ struct RibbonDraw {
   std::size_t count = 0;
 };
 
+// Where the gatherer reads a trail, a line or a particle system before copying it into the
+// list. Plain values only, kept just for their capacity.
+struct GatherScratch {
+  std::vector<TrailRenderer::Point> trailPoints;
+  std::vector<Vector3> linePoints;
+  std::vector<ParticleSystem::DrawnParticle> particles;
+};
+
 struct WorldDrawList {
   bool hasCamera = false;
   CameraView camera;
@@ -80,6 +90,7 @@ struct WorldDrawList {
   std::vector<ParticleDraw> particles;
   std::vector<RibbonPoint> ribbonPoints;
   std::vector<RibbonDraw> ribbons;
+  GatherScratch scratch;
 
   void Clear() {
     hasCamera = false;

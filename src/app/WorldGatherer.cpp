@@ -120,7 +120,8 @@ void WorldGatherer::GatherRibbons(const RenderWorld& world, const Camera& camera
   for (const TrailRenderer* trail : world.Trails()) {
     if (!trail->IsVisible() || !Sees(camera, *trail)) continue;
     const Color tint = MaterialColor(*trail);
-    const std::vector<TrailRenderer::Point> points = trail->DrawnPoints();
+    std::vector<TrailRenderer::Point>& points = out.scratch.trailPoints;
+    trail->DrawnPoints(points);
     if (points.size() < 2) continue;
     out.ribbons.push_back({out.ribbonPoints.size(), points.size()});
     for (const auto& p : points) out.ribbonPoints.push_back({p.position, p.width, p.color * tint});
@@ -128,9 +129,13 @@ void WorldGatherer::GatherRibbons(const RenderWorld& world, const Camera& camera
   for (const LineRenderer* line : world.Lines()) {
     if (!line->IsVisible() || !Sees(camera, *line)) continue;
     const Color tint = MaterialColor(*line);
-    std::vector<Vector3> points = line->WorldPositions();
+    std::vector<Vector3>& points = out.scratch.linePoints;
+    line->WorldPositions(points);
     if (points.size() < 2) continue;
-    if (line->loop) points.push_back(points.front());
+    if (line->loop) {
+      const Vector3 first = points.front();
+      points.push_back(first);
+    }
     out.ribbons.push_back({out.ribbonPoints.size(), points.size()});
     const float last = static_cast<float>(points.size() - 1);
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -145,7 +150,8 @@ void WorldGatherer::GatherParticles(const RenderWorld& world, const Camera& came
                                     WorldDrawList& out) {
   for (const ParticleSystem* system : world.ParticleSystems()) {
     if (system->particleCount() == 0 || !Sees(camera, *system)) continue;
-    for (const auto& p : system->DrawnParticles()) {
+    system->DrawnParticles(out.scratch.particles);
+    for (const auto& p : out.scratch.particles) {
       out.particles.push_back({p.position, p.size, p.color, 0.0f, 0.0f});
     }
   }

@@ -42,11 +42,19 @@ void LineRenderer::SetPositions(std::vector<Vector3> positions) {
   positions_ = std::move(positions);
 }
 
-std::vector<Vector3> LineRenderer::WorldPositions() const {
-  if (useWorldSpace) return positions_;
-  std::vector<Vector3> out;
+Vector3 LineRenderer::WorldPoint(Vector3 point) const {
+  return useWorldSpace ? point : transform()->TransformPoint(point);
+}
+
+void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
+  out.clear();
   out.reserve(positions_.size());
-  for (const Vector3& p : positions_) out.push_back(transform()->TransformPoint(p));
+  for (const Vector3& p : positions_) out.push_back(WorldPoint(p));
+}
+
+std::vector<Vector3> LineRenderer::WorldPositions() const {
+  std::vector<Vector3> out;
+  WorldPositions(out);
   return out;
 }
 
@@ -57,9 +65,9 @@ float LineRenderer::WidthAt(float fraction) const {
 
 bool LineRenderer::WorldBounds(Bounds& out) const {
   if (positions_.size() < 2) return false;
-  const std::vector<Vector3> points = WorldPositions();
-  out = Bounds(points.front(), Vector3::zero());
-  for (const Vector3& p : points) out.Encapsulate(p);
+  // Point by point rather than through WorldPositions(): the visibility step asks every frame.
+  out = Bounds(WorldPoint(positions_.front()), Vector3::zero());
+  for (const Vector3& p : positions_) out.Encapsulate(WorldPoint(p));
   out.Expand(std::max(std::fabs(WidthAt(0)), std::fabs(WidthAt(1))));
   return true;
 }

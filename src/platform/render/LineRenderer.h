@@ -34,13 +34,17 @@ class LineRenderer final : public Renderer {
   void SetPositions(std::vector<Vector3> positions);
   const std::vector<Vector3>& Positions() const { return positions_; }
 
-  // The points in world space, as the front end draws them.
+  // The points in world space, as the front end draws them. The first form refills `out`, so
+  // a caller that keeps it allocates once.
+  void WorldPositions(std::vector<Vector3>& out) const;
   std::vector<Vector3> WorldPositions() const;
   // Width at a fraction (0 at the first point, 1 at the last) of the line.
   float WidthAt(float fraction) const;
   bool WorldBounds(Bounds& out) const override;
 
  private:
+  Vector3 WorldPoint(Vector3 point) const;
+
   std::vector<Vector3> positions_;
 };
 

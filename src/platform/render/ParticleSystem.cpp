@@ -204,8 +204,8 @@ bool ParticleSystem::Advance(float deltaTime) {
   return true;
 }
 
-std::vector<ParticleSystem::DrawnParticle> ParticleSystem::DrawnParticles() const {
-  std::vector<DrawnParticle> out;
+void ParticleSystem::DrawnParticles(std::vector<DrawnParticle>& out) const {
+  out.clear();
   out.reserve(run_.particles.size());
   const bool local = main.simulationSpace == SimulationSpace::Local;
   for (const Particle& p : run_.particles) {
@@ -219,6 +219,11 @@ std::vector<ParticleSystem::DrawnParticle> ParticleSystem::DrawnParticles() cons
                   : main.startColor;
     out.push_back(d);
   }
+}
+
+std::vector<ParticleSystem::DrawnParticle> ParticleSystem::DrawnParticles() const {
+  std::vector<DrawnParticle> out;
+  DrawnParticles(out);
   return out;
 }
 

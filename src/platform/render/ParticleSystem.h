@@ -101,6 +101,8 @@ class ParticleSystem final : public Component {
   // Seconds into the current cycle.
   float time() const { return run_.cycleTime; }
   const std::vector<Particle>& Particles() const { return run_.particles; }
+  // The particles as drawn, refilling `out` so a caller that keeps it allocates once.
+  void DrawnParticles(std::vector<DrawnParticle>& out) const;
   std::vector<DrawnParticle> DrawnParticles() const;
 
   // One frame of the simulation; true when a system that does not loop has just finished.

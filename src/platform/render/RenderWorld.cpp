@@ -23,10 +23,21 @@ RenderWorld* RenderWorld::OfActiveScene() {
   return Of(Engine::Current().ActiveScene());
 }
 
+void RenderWorld::CamerasByDepth(std::vector<Camera*>& out) const {
+  // Each camera goes after those of the same depth already placed, which keeps the order they
+  // became live; inserting into reserved room needs no sorting buffer, so a kept `out` is
+  // filled without allocating.
+  out.clear();
+  out.reserve(cameras_.size());
+  const auto byDepth = [](float depth, const Camera* c) { return depth < c->depth; };
+  for (Camera* camera : cameras_) {
+    out.insert(std::upper_bound(out.begin(), out.end(), camera->depth, byDepth), camera);
+  }
+}
+
 std::vector<Camera*> RenderWorld::CamerasByDepth() const {
-  std::vector<Camera*> out = cameras_;
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> out;
+  CamerasByDepth(out);
   return out;
 }
 

@@ -44,7 +44,10 @@ class RenderWorld final : public FrameSystem {
   const std::vector<Light*>& Lights() const { return lights_; }
   // In the order they became live.
   const std::vector<Camera*>& Cameras() const { return cameras_; }
-  // Live cameras in drawing order: lowest depth first, then the order they became live.
+  // Live cameras in drawing order: lowest depth first, then the order they became live. The
+  // first form refills `out`, so a caller that keeps it allocates once; it holds the cameras
+  // only as long as Cameras() does.
+  void CamerasByDepth(std::vector<Camera*>& out) const;
   std::vector<Camera*> CamerasByDepth() const;
 
   // The light everything gets besides the scene's lights.

@@ -47,8 +47,8 @@ TrailRenderer::Point TrailRenderer::Shade(Vector3 position, float age) const {
   return {position, startWidth + (endWidth - startWidth) * t, Color::Lerp(startColor, endColor, t)};
 }
 
-std::vector<TrailRenderer::Point> TrailRenderer::DrawnPoints() const {
-  std::vector<Point> out;
+void TrailRenderer::DrawnPoints(std::vector<Point>& out) const {
+  out.clear();
   out.reserve(points_.size() + 1);
   const Vector3 here = transform()->Position();
   if (emitting && (points_.empty() || points_.back().position != here))
@@ -56,6 +56,11 @@ std::vector<TrailRenderer::Point> TrailRenderer::DrawnPoints() const {
   for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
     out.push_back(Shade(it->position, static_cast<float>(now_ - it->born)));
   }
+}
+
+std::vector<TrailRenderer::Point> TrailRenderer::DrawnPoints() const {
+  std::vector<Point> out;
+  DrawnPoints(out);
   return out;
 }
 

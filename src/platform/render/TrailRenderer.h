@@ -38,7 +38,9 @@ class TrailRenderer final : public Renderer {
   void Clear() { points_.clear(); }
 
   // The ribbon as drawn: the object's position while emitting, then the laid points, each with
-  // its width and colour by age.
+  // its width and colour by age. The first form refills `out`, so a caller that keeps it
+  // allocates once.
+  void DrawnPoints(std::vector<Point>& out) const;
   std::vector<Point> DrawnPoints() const;
   bool WorldBounds(Bounds& out) const override;
 
