@@ -14,6 +14,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Debug.h"
 
@@ -32,10 +33,6 @@ struct ChildPose {
 };
 
 constexpr float kStep = 0.02f;
-// Broadphase group bit of a rigid body without solid colliders: it touches nothing.
-constexpr int kShapelessGroup = 64;
-// Rays and sweeps without an end are cut at this length; no level is larger.
-constexpr float kFarAway = 100000.0f;
 // Bullet's defaults stop a ball rolling slower than 0.8 m/s; a game wants slow rolls to finish.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
@@ -1048,219 +1045,41 @@ void PhysicsWorld::LayerChanged(GameObject& object) {
 
 // ---- queries ----
 
-// What a query sees: colliders on its layers, triggers when it asks for them. Layers are read
-// now, so an object that changed layer is seen on its new one.
-struct PhysicsWorld::Filter {
-  Query query;
-
-  const Body* Candidate(const btCollisionObject* object) const {
-    const Body* b = BodyFrom(object);
-    if (b == nullptr || !b->touches || (b->trigger && !query.hitTriggers)) return nullptr;
-    return b;
-  }
-  // The body hit, when the child shape hit is one the query looks for.
-  const Body* Accept(const btCollisionObject* object, int child) const {
-    const Body* b = Candidate(object);
-    if (b == nullptr || !b->OnLayers(b->Child(child), query.layerMask)) return nullptr;
-    return b;
-  }
-  // Decided from the proxy alone, which the broadphase has at hand; layers are looked at
-  // once a shape is actually hit.
-  bool Needs(const btBroadphaseProxy* proxy) const {
-    const int group = proxy->m_collisionFilterGroup;
-    if ((group & kShapelessGroup) != 0) return false;
-    return query.hitTriggers || (group & btBroadphaseProxy::SensorTrigger) == 0;
-  }
-};
-
-namespace {
-
-int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
-  return info != nullptr ? info->m_triangleIndex : 0;
-}
-
-bool ValidCast(Vector3 origin, Vector3 direction, float maxDistance, Vector3& unit, float& length) {
-  if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance) || maxDistance < 0) {
-    return false;
-  }
-  unit = direction.Normalized();
-  if (unit == Vector3::zero()) return false;
-  length = std::min(maxDistance, kFarAway);
-  return true;
-}
-
-// A hit as the callbacks see it; the collider is looked up only for the hits reported.
-struct QueryHit {
-  const PhysicsWorld::Body* body = nullptr;
-  int child = 0;
-  float fraction = 1;
-  Vector3 point;
-  Vector3 normal;
-};
-
-template <class Base>
-struct FilteredRay : Base {
-  const PhysicsWorld::Filter* filter = nullptr;
-  Vector3 from, to;
-  std::vector<QueryHit> hits;
-  bool all = false;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const int child = ChildOf(r.m_localShapeInfo);
-    const PhysicsWorld::Body* b = filter->Accept(r.m_collisionObject, child);
-    if (b == nullptr) return this->m_closestHitFraction;
-    btVector3 normal =
-        normalInWorld ? r.m_hitNormalLocal
-                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    btVector3 point;
-    point.setInterpolate3(ToBt(from), ToBt(to), r.m_hitFraction);
-    QueryHit hit{b, b->Child(child), r.m_hitFraction, FromBt(point), FromBt(normal.normalized())};
-    this->m_collisionObject = r.m_collisionObject;
-    if (all) {
-      hits.push_back(hit);
-      return this->m_closestHitFraction;
-    }
-    hits.assign(1, hit);
-    this->m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
-  }
-};
-
-struct RayCallback final : FilteredRay<btCollisionWorld::RayResultCallback> {};
-
-struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-  const PhysicsWorld::Filter* filter = nullptr;
-  QueryHit hit;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    const int child = ChildOf(r.m_localShapeInfo);
-    const PhysicsWorld::Body* b = filter->Accept(r.m_hitCollisionObject, child);
-    if (b == nullptr) return m_closestHitFraction;
-    btVector3 normal =
-        normalInWorld ? r.m_hitNormalLocal
-                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hit = {b, b->Child(child), r.m_hitFraction, FromBt(r.m_hitPointLocal),
-           FromBt(normal.normalized())};
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
-  }
-};
-
-struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-  const PhysicsWorld::Filter* filter = nullptr;
-  const btCollisionObject* probe = nullptr;
-  std::vector<Collider*> found;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper* w1, int, int index1) override {
-    const bool first = w0->getCollisionObject() != probe;
-    const int child = first ? index0 : index1;
-    const PhysicsWorld::Body* b =
-        filter->Accept(first ? w0->getCollisionObject() : w1->getCollisionObject(), child);
-    Collider* c = b != nullptr ? b->ColliderAt(b->Child(child)) : nullptr;
-    if (c != nullptr && std::find(found.begin(), found.end(), c) == found.end()) {
-      found.push_back(c);
-    }
-    return 0;
-  }
-};
-
-}  // namespace
-
-namespace {
-
-RaycastHit MakeHit(const QueryHit& found, float length) {
-  RaycastHit hit;
-  hit.point = found.point;
-  hit.normal = found.normal;
-  hit.distance = found.fraction * length;
-  Collider* collider = found.body->ColliderAt(found.child);
-  Rigidbody* rb = found.body->rigidbody.get();
-  hit.collider = collider;
-  hit.rigidbody = rb;
-  hit.transform = rb != nullptr ? rb->transform() : collider->transform();
-  return hit;
-}
-
-}  // namespace
-
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, const Query& query,
                            RaycastHit* hit) {
-  Vector3 unit;
-  float length;
-  if (!ValidCast(origin, direction, maxDistance, unit, length)) return false;
-  Flush();
-  const Filter filter{query};
-  RayCallback callback;
-  callback.filter = &filter;
-  callback.from = origin;
-  callback.to = origin + unit * length;
-  native_->world.rayTest(ToBt(callback.from), ToBt(callback.to), callback);
-  if (callback.hits.empty()) return false;
-  const QueryHit& found = callback.hits.front();
-  if (hit != nullptr) *hit = MakeHit(found, length);
-  return true;
+  return PhysicsQueries(*this).Raycast(origin, direction, maxDistance, query, hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,
                                                  float maxDistance, const Query& query) {
-  std::vector<RaycastHit> out;
-  Vector3 unit;
-  float length;
-  if (!ValidCast(origin, direction, maxDistance, unit, length)) return out;
-  Flush();
-  const Filter filter{query};
-  RayCallback callback;
-  callback.filter = &filter;
-  callback.all = true;
-  callback.from = origin;
-  callback.to = origin + unit * length;
-  native_->world.rayTest(ToBt(callback.from), ToBt(callback.to), callback);
-  std::stable_sort(callback.hits.begin(), callback.hits.end(),
-                   [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
-  out.reserve(callback.hits.size());
-  for (const QueryHit& h : callback.hits) {
-    out.push_back(MakeHit(h, length));
-  }
-  return out;
+  return PhysicsQueries(*this).RaycastAll(origin, direction, maxDistance, query);
 }
 
 bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                               const Query& query, RaycastHit* hit) {
-  Vector3 unit;
-  float length;
-  if (!ValidCast(origin, direction, maxDistance, unit, length)) return false;
-  if (!std::isfinite(radius) || radius <= 0 || length <= 0) return false;
-  Flush();
-  const Filter filter{query};
-  SweepCallback callback;
-  callback.filter = &filter;
-  btSphereShape ball(radius);
-  const btTransform from = ToBt(origin, Quaternion::identity());
-  const btTransform to = ToBt(origin + unit * length, Quaternion::identity());
-  native_->world.convexSweepTest(&ball, from, to, callback);
-  if (callback.hit.body == nullptr) return false;
-  if (hit != nullptr) *hit = MakeHit(callback.hit, length);
-  return true;
+  return PhysicsQueries(*this).SphereCast(origin, radius, direction, maxDistance, query, hit);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radius,
                                                    const Query& query) {
-  if (!position.IsFinite() || !std::isfinite(radius) || radius <= 0) return {};
-  Flush();
-  const Filter filter{query};
-  btSphereShape ball(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&ball);
-  probe.setWorldTransform(ToBt(position, Quaternion::identity()));
-  OverlapCallback callback;
-  callback.filter = &filter;
-  callback.probe = &probe;
-  native_->world.contactTest(&probe, callback);
-  return std::move(callback.found);
+  return PhysicsQueries(*this).OverlapSphere(position, radius, query);
 }
+
+// Layers are read now, so an object that changed layer is seen on its new one.
+const PhysicsWorld::Body* PhysicsWorld::QueriedBody(const btCollisionObject* object, int shape,
+                                                    const Query& query) {
+  const Body* b = BodyFrom(object);
+  if (b == nullptr || !b->touches || (b->trigger && !query.hitTriggers)) return nullptr;
+  if (!b->OnLayers(b->Child(shape), query.layerMask)) return nullptr;
+  return b;
+}
+
+int PhysicsWorld::QueriedChild(const Body& body, int shape) { return body.Child(shape); }
+
+Collider* PhysicsWorld::QueriedCollider(const Body& body, int child) {
+  return body.ColliderAt(child);
+}
+
+Rigidbody* PhysicsWorld::QueriedRigidbody(const Body& body) { return body.rigidbody.get(); }
 
 }  // namespace iron

@@ -1,7 +1,8 @@
 // PhysicsWorld: one scene's Bullet world. Rigid bodies and colliders join it when they go
 // live and leave when they stop. On each fixed step it carries the transforms that game code
 // moved into Bullet, steps once, writes the simulated bodies back to their transforms and
-// delivers trigger and collision call-ins, buffered until the step is over.
+// delivers trigger and collision call-ins, buffered until the step is over. Its queries are
+// answered by PhysicsQueries.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
 class btRigidBody;
@@ -69,9 +71,12 @@ class PhysicsWorld final : public FrameSystem {
   void RigidbodyChanged(Rigidbody& body, bool rebuild);
 
   struct Body;
-  struct Filter;
 
  private:
+  // The queries live in PhysicsQueries and read the bodies through the Queried* functions
+  // alone, so that a body's layout stays the world's own.
+  friend class PhysicsQueries;
+
   struct Native;
   struct Pair;
   struct ContactRecord;
@@ -118,6 +123,18 @@ class PhysicsWorld final : public FrameSystem {
                    bool selfIsA);
   Rigidbody* RigidbodyOf(const Collider& collider) const;
   Collision MakeCollision(const Pair& pair, Collider& other, bool selfIsA) const;
+
+  // Broadphase group bit of a rigid body without solid colliders: it touches nothing, and
+  // queries pass it by from the proxy alone.
+  static constexpr int kShapelessGroup = 64;
+  // The body behind a Bullet object a query reached, or null when the query does not look
+  // for the collider whose shape (Bullet's child index) it reached.
+  static const Body* QueriedBody(const btCollisionObject* object, int shape, const Query& query);
+  // Which of the body's colliders owns that shape, that collider, and the rigid body it moves
+  // with; the colliders are looked up only for the hits a query reports.
+  static int QueriedChild(const Body& body, int shape);
+  static Collider* QueriedCollider(const Body& body, int child);
+  static Rigidbody* QueriedRigidbody(const Body& body);
 
   Scene& scene_;
   std::unique_ptr<Native> native_;

@@ -1,0 +1,221 @@
+#include "platform/physics/PhysicsQueries.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace iron {
+
+namespace {
+
+// Rays and sweeps without an end are cut at this length; no level is larger.
+constexpr float kFarAway = 100000.0f;
+
+int ShapeOf(const btCollisionWorld::LocalShapeInfo* info) {
+  return info != nullptr ? info->m_triangleIndex : 0;
+}
+
+bool ValidCast(Vector3 origin, Vector3 direction, float maxDistance, Vector3& unit, float& length) {
+  if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance) || maxDistance < 0) {
+    return false;
+  }
+  unit = direction.Normalized();
+  if (unit == Vector3::zero()) return false;
+  length = std::min(maxDistance, kFarAway);
+  return true;
+}
+
+// Bullet may hand a hit's normal in the frame of the object hit.
+btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorld) {
+  return inWorld ? normal : object->getWorldTransform().getBasis() * normal;
+}
+
+}  // namespace
+
+// What a query sees: colliders on its layers, triggers when it asks for them.
+struct PhysicsQueries::Filter {
+  Query query;
+
+  // The body hit, when the child shape hit is one the query looks for.
+  const PhysicsWorld::Body* Accept(const btCollisionObject* object, int shape) const {
+    return PhysicsWorld::QueriedBody(object, shape, query);
+  }
+  // Decided from the proxy alone, which the broadphase has at hand; layers are looked at
+  // once a shape is actually hit.
+  bool Needs(const btBroadphaseProxy* proxy) const {
+    const int group = proxy->m_collisionFilterGroup;
+    if ((group & PhysicsWorld::kShapelessGroup) != 0) return false;
+    return query.hitTriggers || (group & btBroadphaseProxy::SensorTrigger) == 0;
+  }
+};
+
+// A hit as the callbacks see it; the collider is looked up only for the hits reported.
+struct PhysicsQueries::Hit {
+  const PhysicsWorld::Body* body = nullptr;
+  int child = 0;
+  float fraction = 1;
+  Vector3 point;
+  Vector3 normal;
+};
+
+struct PhysicsQueries::RayHits {
+  std::vector<Hit> hits;
+  float length = 0;  // of the ray cast, which turns the hits' fractions into distances
+};
+
+struct PhysicsQueries::RayCallback final : btCollisionWorld::RayResultCallback {
+  const Filter* filter = nullptr;
+  Vector3 from, to;
+  std::vector<Hit> hits;
+  bool all = false;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const int shape = ShapeOf(r.m_localShapeInfo);
+    const PhysicsWorld::Body* b = filter->Accept(r.m_collisionObject, shape);
+    if (b == nullptr) return m_closestHitFraction;
+    const btVector3 normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld);
+    btVector3 point;
+    point.setInterpolate3(ToBt(from), ToBt(to), r.m_hitFraction);
+    const Hit hit{b, PhysicsWorld::QueriedChild(*b, shape), r.m_hitFraction, FromBt(point),
+                  FromBt(normal.normalized())};
+    m_collisionObject = r.m_collisionObject;
+    if (all) {
+      hits.push_back(hit);
+      return m_closestHitFraction;
+    }
+    hits.assign(1, hit);
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+};
+
+struct PhysicsQueries::SweepCallback final : btCollisionWorld::ConvexResultCallback {
+  const Filter* filter = nullptr;
+  Hit hit;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const int shape = ShapeOf(r.m_localShapeInfo);
+    const PhysicsWorld::Body* b = filter->Accept(r.m_hitCollisionObject, shape);
+    if (b == nullptr) return m_closestHitFraction;
+    const btVector3 normal = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
+    hit = {b, PhysicsWorld::QueriedChild(*b, shape), r.m_hitFraction, FromBt(r.m_hitPointLocal),
+           FromBt(normal.normalized())};
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+};
+
+struct PhysicsQueries::OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  const Filter* filter = nullptr;
+  const btCollisionObject* probe = nullptr;
+  std::vector<Collider*> found;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    const bool first = w0->getCollisionObject() != probe;
+    const int shape = first ? index0 : index1;
+    const PhysicsWorld::Body* b =
+        filter->Accept(first ? w0->getCollisionObject() : w1->getCollisionObject(), shape);
+    if (b == nullptr) return 0;
+    Collider* c = PhysicsWorld::QueriedCollider(*b, PhysicsWorld::QueriedChild(*b, shape));
+    if (c != nullptr && std::find(found.begin(), found.end(), c) == found.end()) {
+      found.push_back(c);
+    }
+    return 0;
+  }
+};
+
+RaycastHit PhysicsQueries::MakeHit(const Hit& found, float length) {
+  RaycastHit hit;
+  hit.point = found.point;
+  hit.normal = found.normal;
+  hit.distance = found.fraction * length;
+  Collider* collider = PhysicsWorld::QueriedCollider(*found.body, found.child);
+  Rigidbody* rb = PhysicsWorld::QueriedRigidbody(*found.body);
+  hit.collider = collider;
+  hit.rigidbody = rb;
+  hit.transform = rb != nullptr ? rb->transform() : collider->transform();
+  return hit;
+}
+
+PhysicsQueries::RayHits PhysicsQueries::CastRay(Vector3 origin, Vector3 direction,
+                                                float maxDistance, const Query& query, bool all) {
+  RayHits out;
+  Vector3 unit;
+  if (!ValidCast(origin, direction, maxDistance, unit, out.length)) return out;
+  world_.Flush();
+  const Filter filter{query};
+  RayCallback callback;
+  callback.filter = &filter;
+  callback.all = all;
+  callback.from = origin;
+  callback.to = origin + unit * out.length;
+  world_.DynamicsWorld().rayTest(ToBt(callback.from), ToBt(callback.to), callback);
+  out.hits = std::move(callback.hits);
+  return out;
+}
+
+bool PhysicsQueries::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                             const Query& query, RaycastHit* hit) {
+  const RayHits found = CastRay(origin, direction, maxDistance, query, false);
+  if (found.hits.empty()) return false;
+  if (hit != nullptr) *hit = MakeHit(found.hits.front(), found.length);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsQueries::RaycastAll(Vector3 origin, Vector3 direction,
+                                                   float maxDistance, const Query& query) {
+  RayHits found = CastRay(origin, direction, maxDistance, query, true);
+  std::stable_sort(found.hits.begin(), found.hits.end(),
+                   [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+  std::vector<RaycastHit> out;
+  out.reserve(found.hits.size());
+  for (const Hit& h : found.hits) out.push_back(MakeHit(h, found.length));
+  return out;
+}
+
+bool PhysicsQueries::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                const Query& query, RaycastHit* hit) {
+  Vector3 unit;
+  float length;
+  if (!ValidCast(origin, direction, maxDistance, unit, length)) return false;
+  if (!std::isfinite(radius) || radius <= 0 || length <= 0) return false;
+  world_.Flush();
+  const Filter filter{query};
+  SweepCallback callback;
+  callback.filter = &filter;
+  btSphereShape ball(radius);
+  const btTransform from = ToBt(origin, Quaternion::identity());
+  const btTransform to = ToBt(origin + unit * length, Quaternion::identity());
+  world_.DynamicsWorld().convexSweepTest(&ball, from, to, callback);
+  if (callback.hit.body == nullptr) return false;
+  if (hit != nullptr) *hit = MakeHit(callback.hit, length);
+  return true;
+}
+
+std::vector<Collider*> PhysicsQueries::OverlapSphere(Vector3 position, float radius,
+                                                     const Query& query) {
+  if (!position.IsFinite() || !std::isfinite(radius) || radius <= 0) return {};
+  world_.Flush();
+  const Filter filter{query};
+  btSphereShape ball(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&ball);
+  probe.setWorldTransform(ToBt(position, Quaternion::identity()));
+  OverlapCallback callback;
+  callback.filter = &filter;
+  callback.probe = &probe;
+  world_.DynamicsWorld().contactTest(&probe, callback);
+  return std::move(callback.found);
+}
+
+}  // namespace iron
