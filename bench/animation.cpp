@@ -12,7 +12,6 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/services/Debug.h"
 
 namespace iron {
 namespace {
@@ -141,7 +140,6 @@ BENCHMARK(BM_FrameWith1000Animators)->Unit(benchmark::kMicrosecond);
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   return iron::bench::RunWithRatios(
       argc, argv,
       {{"BM_AnimatorStep_1000", "", 1000.0,

@@ -8,7 +8,6 @@
 #include "bench/support/RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/services/Debug.h"
 
 namespace iron {
 namespace {
@@ -123,7 +122,6 @@ BENCHMARK(BM_SendMessage);
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   return iron::bench::RunWithRatios(
       argc, argv,
       {{"BM_UpdateWalk_Engine", "BM_UpdateWalk_PackedArray", 2.0,

@@ -27,7 +27,6 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
-#include "platform/services/Debug.h"
 #include "platform/ui/UiBuilder.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelKit.h"
@@ -165,7 +164,6 @@ BENCHMARK(BM_RenderBusyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->M
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   return iron::bench::RunWithRatios(
       argc, argv,
       {{"BM_GatherBusyFrame", "", 4000.0,

@@ -25,7 +25,6 @@
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/Debug.h"
 
 namespace iron {
 namespace {
@@ -410,7 +409,6 @@ BENCHMARK(BM_Crowd250_RawDetourCrowd)
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   return iron::bench::RunWithRatios(
       argc, argv,
       {{"BM_BuildCity_Engine/iterations:2/repeats:3",

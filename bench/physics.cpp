@@ -19,7 +19,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/services/Debug.h"
 
 namespace iron {
 namespace {
@@ -294,7 +293,6 @@ bool ReportSameResults() {
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   // Repetitions of the two sides take turns, so a busy machine slows both alike.
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";

@@ -10,7 +10,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/services/Debug.h"
 #include "scenes/kit/ModelKit.h"
 
 namespace iron {
@@ -57,7 +56,6 @@ BENCHMARK(BM_VisibilityStep_City)->Unit(benchmark::kMicrosecond);
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   return iron::bench::RunWithRatios(argc, argv,
                                     {{"BM_VisibilityStep_City", "", 2000.0,
                                       "visibility step of ~9,000 renderers and 2 cameras (us)"}});

@@ -18,7 +18,6 @@
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "platform/services/Application.h"
-#include "platform/services/Debug.h"
 
 namespace iron {
 namespace {
@@ -129,7 +128,6 @@ BENCHMARK(BM_SaveJsonAndHash);
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
   // Interleaving the repetitions too lets both medians see the same drift over the run.
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Debug.h"
+
 namespace iron::bench {
 
 struct RatioCheck {
@@ -44,6 +46,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 
 // Returns the process exit status: 0, or 1 when a ratio is over its limit.
 inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& checks) {
+  // The benchmarks feed bad input on purpose at times; only errors belong beside the figures.
+  Debug::SetStderrLevel(LogLevel::Error);
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
