@@ -126,7 +126,10 @@ void CanvasPainter::RadialFan(const PixelRect& rect, float amount, int origin, b
     if (d < 0) d += 2 * kPi;
     if (d > 1e-5f && d < span) best[n++] = d;
   }
-  std::sort(best, best + n);
+  // At most four corners: a plain insertion sort.
+  for (int i = 1; i < n; ++i) {
+    for (int j = i; j > 0 && best[j - 1] > best[j]; --j) std::swap(best[j - 1], best[j]);
+  }
   for (int i = 0; i < n; ++i) {
     points.push_back(EdgePoint(rect, start + (clockwise ? -best[i] : best[i])));
   }
