@@ -11,6 +11,7 @@
 #include "app/DesktopWindow.h"
 #include "app/DriverAllocations.h"
 #include "app/EventTranslator.h"
+#include "app/FirstScene.h"
 #include "app/FrameRenderer.h"
 #include "app/FrameStats.h"
 #include "app/PauseAction.h"
@@ -33,12 +34,6 @@ constexpr Uint32 kHiddenFrameDelayMs = 16;
 
 double Seconds(Uint64 from, Uint64 to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out;
 }
 
 class DesktopRunner {
@@ -121,17 +116,13 @@ void DesktopRunner::OpenSound() {
 
 int DesktopRunner::LoadFirstScene(const SceneRegistration& registerScenes) {
   if (registerScenes) registerScenes(engine_->Scenes());
-  const std::vector<std::string> names = engine_->Scenes().SceneNames();
-  if (names.empty()) {
-    std::printf("ironshift: no scenes are registered yet, so the window shows an empty frame\n");
-    std::fflush(stdout);
-    return options_.scene.empty() ? 0 : 2;
-  }
-  const std::string first = options_.scene.empty() ? names.front() : options_.scene;
-  if (!engine_->Scenes().LoadNow(first)) {
-    std::fprintf(stderr, "ironshift: unknown scene '%s' (scenes: %s)\n", first.c_str(),
-                 JoinNames(names).c_str());
-    return 2;
+  switch (iron::LoadFirstScene(engine_->Scenes(), options_)) {
+    case FirstScene::NoneRegistered:
+      std::printf("ironshift: no scenes are registered yet, so the window shows an empty frame\n");
+      std::fflush(stdout);
+      return options_.scene.empty() ? 0 : 2;
+    case FirstScene::Unknown: return 2;
+    case FirstScene::Loaded: break;
   }
   return 0;
 }

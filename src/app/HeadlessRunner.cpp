@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/AutoPlayer.h"
-#include "core/GameManager.h"
+#include "app/FirstScene.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/StoredSettings.h"
@@ -17,12 +17,6 @@ namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 constexpr int kDefaultFrames = 600;
 constexpr int kAutoplayFrames = 60 * 300;
-
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out;
-}
 
 // Plays until the level ends (or the frames run out) and prints the outcome.
 int Autoplay(Engine& engine, const RunOptions& options) {
@@ -51,18 +45,12 @@ int RunHeadless(const RunOptions& options) {
   if (!options.dataDir.empty()) Application::SetDataPathOverride(options.dataDir);
   Engine engine(EngineOptions{options.seed, true});
   RegisterGameScenes(engine.Scenes());
-  const std::vector<std::string> names = engine.Scenes().SceneNames();
-  if (names.empty()) {
-    std::printf("ironshift: no scenes are registered yet, so there is nothing to run\n");
-    return options.scene.empty() ? 0 : 2;
-  }
-  const std::string first = options.scene.empty() ? names.front() : options.scene;
-  // The level a gameplay scene plays, as the level selection would have chosen it.
-  if (options.level) GameManager::Instance().CurrentLevel = *options.level;
-  if (!engine.Scenes().LoadNow(first)) {
-    std::fprintf(stderr, "ironshift: unknown scene '%s' (scenes: %s)\n", first.c_str(),
-                 JoinNames(names).c_str());
-    return 2;
+  switch (LoadFirstScene(engine.Scenes(), options)) {
+    case FirstScene::NoneRegistered:
+      std::printf("ironshift: no scenes are registered yet, so there is nothing to run\n");
+      return options.scene.empty() ? 0 : 2;
+    case FirstScene::Unknown: return 2;
+    case FirstScene::Loaded: break;
   }
   if (options.autoplay) return Autoplay(engine, options);
   const int frames = options.frames.value_or(kDefaultFrames);
