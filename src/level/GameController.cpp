@@ -185,6 +185,8 @@ void GameController::LevelSpecificDecisions() {
   if (!level.Objectives.empty()) ActivateFinishPoint();
   isTimerEnabled_ = level.isTimeBased;
   SetShown(Game_Elements.Timer, isTimerEnabled_);
+  // The full time shows from the start, not only from the first tick.
+  if (isTimerEnabled_) ShowTimerText();
 }
 
 // ---- Objectives ----------------------------------------------------------------------------

@@ -133,6 +133,7 @@ TEST_F(LevelTest, TheCountdownShowsMinutesAndSecondsAndTurnsRedForTheLastFifteen
   Play({Timed(1, 30)});
   EXPECT_TRUE(Shown("Timer"));
   EXPECT_FLOAT_EQ(controller().LevelTime(), 90);
+  EXPECT_EQ(TimerText().text, "01:30");  // the full time before the first tick
   Tick();
   EXPECT_EQ(TimerText().text, "01:29");
   EXPECT_EQ(controller().minutes(), 1);
