@@ -87,9 +87,9 @@ Attributes Character(Scene& scene, const CharacterSpec& design) {
 }
 
 Image* StatBar(Transform* panel, const char* label, float y) {
-  UiBuilder::CreateText(panel, std::string(label) + " Label", UiLayout::At(UiLayout::TopLeft, {130, y}, {240, 50}),
+  UiBuilder::CreateText(panel, std::string(label) + " Label", UiLayout::At(UiLayout::TopLeft, {40, y}, {240, 50}),
                         label, 32, Text::Anchor::MiddleLeft);
-  return UiBuilder::CreateBar(panel, std::string(label) + " Bar", UiLayout::At(UiLayout::TopLeft, {400, y}, {300, 30}),
+  return UiBuilder::CreateBar(panel, std::string(label) + " Bar", UiLayout::At(UiLayout::TopLeft, {310, y}, {300, 30}),
                               MenuSceneKit::kAccent, MenuSceneKit::kQuiet, 0);
 }
 
@@ -148,10 +148,11 @@ void BuildPlayerSelection(Scene& scene) {
   for (const CharacterSpec& design : kCharacters) screen->Players.push_back(Character(scene, design));
 
   PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
-  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -70}, {1000, 100}), "CHOOSE YOUR ROBOT", 64);
+  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {-150, -70}, {900, 100}), "CHOOSE YOUR ROBOT", 56);
   ui.availableCashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, {1, 0.82f, 0.2f, 1});
   ui.availableGermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, {0.3f, 0.85f, 0.95f, 1});
-  Image* stats = UiBuilder::CreatePanel(canvas, "Stats", UiLayout::At(UiLayout::TopLeft, {420, -260}, {760, 260}),
+  // Beside the turntable, not over it.
+  Image* stats = UiBuilder::CreatePanel(canvas, "Stats", UiLayout::At(UiLayout::Left, {60, 120}, {650, 260}),
                                         MenuSceneKit::kCard);
   ui.Speed_Bar = StatBar(stats->transform(), "SPEED", -60);
   ui.Handling_Bar = StatBar(stats->transform(), "HANDLING", -130);
