@@ -103,14 +103,19 @@ void LoadBusyScene(Engine& engine) {
   engine.Scenes().LoadNow("Busy");
 }
 
-void BM_GatherBusyFrame(benchmark::State& state) {
-  FrontEnd& fe = Shared();
-  if (fe.window == nullptr) {
+// The busy scene loaded in a context that can draw it; false (the benchmark skipped) without GL.
+bool PrepareBusyScene(benchmark::State& state, Engine& engine) {
+  if (Shared().window == nullptr) {
     state.SkipWithError("no GL context");
-    return;
+    return false;
   }
-  Engine engine(EngineOptions{1, true});
   LoadBusyScene(engine);
+  return true;
+}
+
+void BM_GatherBusyFrame(benchmark::State& state) {
+  Engine engine(EngineOptions{1, true});
+  if (!PrepareBusyScene(state, engine)) return;
   engine.Frame(1.0f / 60.0f);
   FontAtlas font;
   UiRenderer ui;
@@ -135,13 +140,9 @@ void BM_GatherBusyFrame(benchmark::State& state) {
 BENCHMARK(BM_GatherBusyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderBusyFrame(benchmark::State& state) {
-  FrontEnd& fe = Shared();
-  if (fe.window == nullptr) {
-    state.SkipWithError("no GL context");
-    return;
-  }
   Engine engine(EngineOptions{1, true});
-  LoadBusyScene(engine);
+  if (!PrepareBusyScene(state, engine)) return;
+  FrontEnd& fe = Shared();
   int calls = 0;
   const auto startAll = std::chrono::steady_clock::now();
   for (auto _ : state) {

@@ -293,13 +293,8 @@ bool ReportSameResults() {
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  // Repetitions of the two sides take turns, so a busy machine slows both alike.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
   const int status =
-      iron::bench::RunWithRatios(count, args.data(),
+      iron::bench::RunWithRatios(argc, argv,
                                  {{"BM_Step_Engine/100/iterations:100/repeats:5",
                                    "BM_Step_RawBullet/100/iterations:100/repeats:5", 1.1,
                                    "fixed step, 100 bodies, engine / raw Bullet"},
@@ -310,7 +305,8 @@ int main(int argc, char** argv) {
                                    "BM_Step_RawBullet/3000/iterations:100/repeats:5", 1.1,
                                    "fixed step, 3000 bodies, engine / raw Bullet"},
                                   {"BM_Rays_Engine/repeats:9", "BM_Rays_RawBullet/repeats:9", 1.1,
-                                   "512 feeler rays, engine / raw rayTest"}});
+                                   "512 feeler rays, engine / raw rayTest"}},
+                                 iron::bench::Repetitions::Interleaved);
   const bool same = iron::ReportSameResults();
   return status != 0 || !same ? 1 : 0;
 }

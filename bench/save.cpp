@@ -128,14 +128,10 @@ BENCHMARK(BM_SaveJsonAndHash);
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  // Interleaving the repetitions too lets both medians see the same drift over the run.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
   return iron::bench::RunWithRatios(
-      count, args.data(),
+      argc, argv,
       {{"BM_SaveProgress/repeats:15/manual_time", "BM_PlainSaveSequence/repeats:15/manual_time", 1.05,
         "SaveProgress, full record / plain digest, write, fsync, rename"},
-       {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"}});
+       {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"}},
+      iron::bench::Repetitions::Interleaved);
 }

@@ -45,10 +45,19 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 };
 
 // Returns the process exit status: 0, or 1 when a ratio is over its limit.
-inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& checks) {
+enum class Repetitions { InOrder, Interleaved };
+
+// Interleaved: the repetitions of the benchmarks take turns, so a busy machine or a drifting
+// disk slows both sides of a ratio alike.
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& checks,
+                         Repetitions repetitions = Repetitions::InOrder) {
   // The benchmarks feed bad input on purpose at times; only errors belong beside the figures.
   Debug::SetStderrLevel(LogLevel::Error);
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (repetitions == Repetitions::Interleaved) args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
