@@ -151,9 +151,9 @@ TEST_F(ControlsTest, TheRigFollowsTheBodyAndTurnsToTheHead) {
   head->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
   auto* rig = scene().CreateGameObject("Rig")->AddComponent<PlayerCamera>();
   rig->head = head->transform();
-  Step(5);
+  Step(10);
   // The follow is quick (0.05 s) and the turn slow: a share of 2 x dt of the way a frame.
-  testing::ExpectNear(rig->transform()->Position(), {10, 0, 0}, 0.5f);
+  testing::ExpectNear(rig->transform()->Position(), {10, 0, 0}, 0.3f);
   EXPECT_LT(rig->transform()->EulerAngles().y, 45);
   Step(150);
   EXPECT_NEAR(rig->transform()->EulerAngles().y, 90, 1);
