@@ -9,6 +9,8 @@ namespace iron {
 
 void AIHitBoxDamage::Awake() { Control = GetComponentInParent<BaseBehaviour>(); }
 
+BaseBehaviour* AIHitBoxDamage::Controller() const { return Control.get(); }
+
 void AIHitBoxDamage::OnTriggerEnter(Collider& other) {
   if (!Attack || (layerMask & (1 << other.gameObject()->Layer())) == 0) return;
   Attack = false;

@@ -30,7 +30,7 @@ class AIHitBoxDamage : public Script {
   void Awake() override;
   void OnTriggerEnter(Collider& other) override;
 
-  BaseBehaviour* Controller() const { return Control.get(); }
+  BaseBehaviour* Controller() const;
 
  private:
   Ref<BaseBehaviour> Control;

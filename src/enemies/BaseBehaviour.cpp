@@ -13,6 +13,8 @@
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/packages/ConstantForce.h"
+#include "platform/packages/Pack.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -100,6 +102,7 @@ void BaseBehaviour::SetUpRagdoll() {
   for (Collider* c : pelvis->gameObject()->GetComponentsInChildren<Collider>(true)) {
     Col.emplace_back(c);
   }
+  if (auto* push = pelvis->gameObject()->GetComponent<ConstantForce>()) push->SetEnabled(false);
   RagdollActive(false);
 }
 
@@ -393,6 +396,8 @@ void BaseBehaviour::GiveDamage(float Damage) { Debug::Log("Damage" + DecimalText
 void BaseBehaviour::Damage(float Amount) { RecieveDamage(Amount); }
 
 void BaseBehaviour::ApplyDamage(float Amount) { RecieveDamage(Amount); }
+
+void BaseBehaviour::TakeDamage(const Pack& pack) { RecieveDamage(static_cast<float>(pack.damage)); }
 
 void BaseBehaviour::LookAtCustom(const Transform& Target) {
   Vector3 way = Target.Position() - transform()->Position();

@@ -27,6 +27,7 @@ class Collider;
 class FieldOfView;
 class GameObject;
 class Image;
+struct Pack;
 class NavMeshAgent;
 class ParticleSystem;
 class Rigidbody;
@@ -128,6 +129,7 @@ class BaseBehaviour : public Script, public AIBehaviourInterface<float> {
   void GiveDamage(float Damage);
   void Damage(float Amount);
   void ApplyDamage(float Amount);
+  void TakeDamage(const Pack& pack);
 
   // The entry of the attack table for the state being entered; 0 when none names it.
   int GiveIndex(const AnimatorStateInfo& Info) const;

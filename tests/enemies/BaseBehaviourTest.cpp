@@ -5,6 +5,7 @@
 #include "enemies/EnemyFixture.h"
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
+#include "platform/packages/Pack.h"
 #include "support/VectorExpect.h"
 
 namespace iron::testing {
@@ -269,12 +270,13 @@ TEST_F(BaseBehaviourTest, DamageLowersHealthAndFillsTheBar) {
   enemy->gameObject()->SendMessage("RecieveDamage", 20);
   enemy->gameObject()->SendMessage("ApplyDamage", 10.0f);
   enemy->Damage(10);
-  EXPECT_FLOAT_EQ(enemy->Health, 40);
+  enemy->TakeDamage(Pack{5, {}});
+  EXPECT_FLOAT_EQ(enemy->Health, 35);
   EXPECT_FLOAT_EQ(enemy->GetMaxHealth(), 80);
   Step(3);
   EXPECT_TRUE(enemy->Anim->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
   enemy->RecieveDamage(std::nanf(""));
-  EXPECT_FLOAT_EQ(enemy->Health, 40);
+  EXPECT_FLOAT_EQ(enemy->Health, 35);
   EXPECT_TRUE(log.Contains("not a number"));
 }
 
