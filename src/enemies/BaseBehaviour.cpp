@@ -23,6 +23,7 @@
 #include "platform/services/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Tween.h"
+#include "player/Handler.h"
 
 namespace iron {
 
@@ -423,7 +424,6 @@ void BaseBehaviour::RecieveDamage(float DamageAmount) {
     Tween::FillAmount(*fg, MaxHealth > 0 ? Health / MaxHealth : 0, kHealthBarTween);
   }
   if (Health > 0) return;
-  HideMapMarker();
   StopAttack();
   Dead();
   UpdateState(State::Dead);
@@ -452,6 +452,33 @@ void BaseBehaviour::Dead() {
   HideHealthBar();
   PlayState(deadName_);
   StartCoroutine(DelayCall(DelayTime));
+}
+
+namespace {
+// A uniformly random entry of `list`, or null when it is empty.
+GameObject* RandomEntry(const std::vector<Ref<GameObject>>& list) {
+  if (list.empty()) return nullptr;
+  return list[static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())))].get();
+}
+}  // namespace
+
+void BaseBehaviour::PayAndDrop() {
+  Handler* handler = Handler::Instance.get();
+  if (handler == nullptr) {
+    WarnOnce(kNoHandler, "Enemy '" + gameObject()->name + "' died with no Handler in the scene");
+    return;
+  }
+  if (handler->Blast_Particle.empty()) {
+    WarnOnce(kNoBlast, "Handler has no Blast_Particle in the inspector !");
+  }
+  expliosionParticles = RandomEntry(handler->Blast_Particle);
+  handler->EnemyReward();
+  if (GameObject* pickup = RandomEntry(handler->PickableItem)) {
+    Instantiate(pickup, transform()->Position() + Vector3::up() * kDropHeight,
+                Quaternion::identity());
+  } else {
+    WarnOnce(kNoPickup, "Handler has no PickableItem in the inspector !");
+  }
 }
 
 void BaseBehaviour::HideHealthBar() {

@@ -170,7 +170,6 @@ class BaseBehaviour : public Script, public AIBehaviourInterface<float> {
   void SetUpRagdoll();
   void PayAndDrop();
   void HideHealthBar();
-  void HideMapMarker();
   void PlayState(Name state);
   Transform* SeenTarget() const;
   // Logs one line per enemy and problem.

@@ -6,6 +6,8 @@
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
 #include "platform/packages/Pack.h"
+#include "platform/render/ParticleSystem.h"
+#include "player/Handler.h"
 #include "support/VectorExpect.h"
 
 namespace iron::testing {
@@ -302,6 +304,50 @@ TEST_F(BaseBehaviourTest, LethalHitKillsOnceAndLaterHitsDoNothing) {
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(wrecks, 1);
   EXPECT_FALSE(enemy->Enabled());
+}
+
+// Counts the copies of a template that appear in the scene.
+int CopiesNamed(Scene& scene, const std::string& name) {
+  int n = 0;
+  for (GameObject* go : scene.GetRootGameObjects()) n += !go->IsTemplate() && go->name == name;
+  return n;
+}
+
+TEST_F(BaseBehaviourTest, DeathPaysOnceDropsAPickupAndBlowsUp) {
+  BuildFloor();
+  GameObject* holder = scene().CreateGameObject("Handler");
+  auto* handler = holder->AddComponent<Handler>();
+  GameObject* blast = scene().CreateTemplate("Blast");
+  blast->AddComponent<ParticleSystem>()->main.playOnAwake = false;
+  GameObject* coin = scene().CreateTemplate("Coin");
+  handler->Blast_Particle = {blast};
+  handler->PickableItem = {coin};
+  BaseBehaviour* enemy = MakeEnemy("Enemy", {4, 0, 4}, 30);
+  Step();
+  ASSERT_EQ(Handler::Instance.get(), handler);
+  const int before = handler->score;
+  enemy->RecieveDamage(30);
+  enemy->RecieveDamage(30);
+  EXPECT_EQ(handler->score - before, 200);
+  EXPECT_EQ(CopiesNamed(scene(), "Coin"), 1);
+  EXPECT_EQ(CopiesNamed(scene(), "Blast"), 1);
+  for (GameObject* go : scene().GetRootGameObjects()) {
+    if (go->IsTemplate()) continue;
+    if (go->name == "Coin") {
+      EXPECT_NEAR(go->transform()->Position().y, enemy->transform()->Position().y + 3, 1e-4f);
+    }
+    if (go->name == "Blast") {
+      EXPECT_TRUE(go->GetComponent<ParticleSystem>()->isPlaying());
+    }
+  }
+}
+
+TEST_F(BaseBehaviourTest, DeathWithoutHandlerOrTemplatesSaysSoAndStillDies) {
+  BaseBehaviour* enemy = MakeEnemy("Enemy", {0, 0, 0}, 10);
+  Step();
+  enemy->RecieveDamage(10);
+  EXPECT_TRUE(enemy->isDead);
+  EXPECT_TRUE(log.Contains("no Handler"));
 }
 
 TEST_F(BaseBehaviourTest, StartAttackResetsItsFlagsAfterOneClip) {
