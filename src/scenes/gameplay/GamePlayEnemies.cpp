@@ -1,5 +1,6 @@
 #include "scenes/gameplay/GamePlayEnemies.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "scenes/city/CityLayout.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/SoundKit.h"
@@ -230,15 +232,30 @@ struct Placement {
   bool shooter;
 };
 
+// The nearest street line of the city to `v` along one axis.
+float NearestStreet(float v, float first, float pitch, int lines) {
+  const int i = std::clamp(static_cast<int>(std::lround((v - first) / pitch)), 0, lines);
+  return first + static_cast<float>(i) * pitch;
+}
+
+// Onto the nearest street, a lane's width in from the kerb, so no robot starts in a building.
+Vector3 OnStreet(Vector3 p) {
+  const CityLayout city;
+  const float x = NearestStreet(p.x, city.StreetX(0), city.Pitch(), city.blocksX);
+  const float z = NearestStreet(p.z, city.StreetZ(0), city.Pitch(), city.blocksZ);
+  const float half = city.streetWidth / 2 - 1.5f;
+  if (std::fabs(p.x - x) <= std::fabs(p.z - z)) return {x + std::clamp(p.x - x, -half, half), 0, p.z};
+  return {p.x, 0, z + std::clamp(p.z - z, -half, half)};
+}
+
 // Two guards by each objective and a shooter half way to it, at most six to a level.
 std::vector<Placement> PlacementsFor(const LevelPlan& plan) {
   std::vector<Placement> out;
   for (const LevelPlan::Goal& goal : plan.goals) {
-    if (out.size() >= 6) break;
     const Vector3 g = goal.position;
-    out.push_back({g + Vector3(-7, 0, 5), false});
-    out.push_back({g + Vector3(7, 0, 3), false});
-    out.push_back({g * 0.55f + Vector3(5, 0, 0), true});
+    out.push_back({OnStreet(g + Vector3(-5, 0, 6)), false});
+    out.push_back({OnStreet(g + Vector3(5, 0, -4)), false});
+    out.push_back({OnStreet(g * 0.55f + Vector3(4, 0, 4)), true});
   }
   if (out.size() > 6) out.resize(6);
   return out;
