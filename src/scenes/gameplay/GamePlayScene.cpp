@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/city/CityPalette.h"
+#include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
@@ -81,6 +82,7 @@ void BuildGamePlay(Scene& scene) {
 
   BuildSounds(scene, *controller);
   controller->Levels = BuildGamePlayLevels(scene);
+  BuildGamePlayEnemies(scene, controller->Levels);
 
   // The player's forms and their gameplay controller come here, placed at the spawn point of
   // the level being played, with the enemy waves and the city's streets and traffic around
