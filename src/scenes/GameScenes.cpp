@@ -3,6 +3,7 @@
 #include "platform/core/SceneManager.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/walk/TestWalkScene.h"
 
 namespace iron {
 
@@ -13,6 +14,8 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register(kMainMenuSceneName, kMainMenuBuildIndex, BuildMainMenu);
   scenes.Register(kLevelSelectionSceneName, kLevelSelectionBuildIndex, BuildLevelSelection);
   scenes.Register(kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection);
+  // Scenes for trying one piece of the game, loaded by name only.
+  scenes.Register(kTestWalkSceneName, -1, BuildTestWalk);
 }
 
 }  // namespace iron
