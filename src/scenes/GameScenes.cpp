@@ -5,6 +5,7 @@
 #include "scenes/drive/TestDriveScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/walk/TestWalkScene.h"
 
 namespace iron {
 
@@ -18,6 +19,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   // Scenes opened by name only.
   scenes.Register(kCitySceneName, -1, BuildCityScene);
   scenes.Register(kTestDriveSceneName, -1, BuildTestDrive);
+  scenes.Register(kTestWalkSceneName, -1, BuildTestWalk);
 }
 
 }  // namespace iron
