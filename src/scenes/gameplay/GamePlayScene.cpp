@@ -2,13 +2,13 @@
 
 #include "core/Scenes.h"
 #include "level/GameController.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
+#include "scenes/gameplay/GamePlayPlayer.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
 #include "scenes/gameplay/LevelClock.h"
@@ -28,18 +28,12 @@ void BuildWorld(Scene& scene) {
       AddShape(scene, "Ground", nullptr, PrimitiveType::Cube, {0, -kGroundSize.y / 2, 0},
                kGroundSize, Color(0.32f, 0.36f, 0.3f, 1));
   ground->SetTag("Ground");
+  ground->SetLayer(PlayerLayers::kGround);
   ground->AddComponent<BoxCollider>();
 
   GameObject* sun = scene.CreateGameObject("Directional Light");
   sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
   sun->AddComponent<Light>()->intensity = 1.1f;
-
-  GameObject* view = scene.CreateGameObject("Main Camera");
-  view->SetTag(Camera::kMainCameraTag);
-  view->transform()->SetPosition({0, 32, -28});
-  view->transform()->LookAt(Vector3(0, 0, 30));
-  view->AddComponent<Camera>()->farClipPlane = 600;
-  view->AddComponent<AudioListener>();
 }
 
 AudioSource* AddLoop(GameObject* object, std::shared_ptr<AudioClip> clip, float volume) {
@@ -88,11 +82,9 @@ void BuildGamePlay(Scene& scene) {
   BuildSounds(scene, *controller);
   controller->Levels = BuildGamePlayLevels(scene);
 
-  // The player's forms and their gameplay controller come here, placed at the spawn point of
-  // the level being played, with the enemy waves and the city's streets and traffic around
-  // them. Until then a level is played through its finish points (anything tagged "Player"
-  // reaches them) and the test buttons of the pause menu.
-
+  // The player's forms, each with its own camera, at the start of the level being played.
+  Handler* handler = BuildGamePlayPlayer(scene, *controller);
+  BuildGamePlayHud(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 
