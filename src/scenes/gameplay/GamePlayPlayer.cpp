@@ -29,6 +29,7 @@
 #include "player/PlayerHealthManager.h"
 #include "player/RollControl.h"
 #include "player/TPUserControl.h"
+#include "scenes/city/CityPalette.h"
 #include "scenes/gameplay/FootStepGate.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/PickupSpin.h"
@@ -82,7 +83,9 @@ void MarkPlayer(GameObject* object) {
 GameObject* Camera3D(Scene& scene, const std::string& name, Transform* parent) {
   GameObject* view = scene.CreateGameObject(name, parent);
   view->SetTag(Camera::kMainCameraTag);
-  view->AddComponent<Camera>()->farClipPlane = 600;
+  auto* camera = view->AddComponent<Camera>();
+  camera->farClipPlane = 600;
+  camera->backgroundColor = CityPalette::kSky;
   view->AddComponent<AudioListener>();
   return view;
 }

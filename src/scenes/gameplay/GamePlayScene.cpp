@@ -4,15 +4,15 @@
 #include "level/GameController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Light.h"
+#include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
 #include "scenes/gameplay/LevelClock.h"
-#include "scenes/gameplay/Shapes.h"
+#include "scenes/kit/ModelKit.h"
 
 namespace iron {
 
@@ -21,19 +21,10 @@ namespace {
 constexpr int kPlayableLevels = 6;
 constexpr float kGameWinDelay = 2.0f;
 constexpr float kGameLooseDelay = 2.0f;
-constexpr Vector3 kGroundSize{400, 1, 400};
 
 void BuildWorld(Scene& scene) {
-  GameObject* ground =
-      AddShape(scene, "Ground", nullptr, PrimitiveType::Cube, {0, -kGroundSize.y / 2, 0},
-               kGroundSize, Color(0.32f, 0.36f, 0.3f, 1));
-  ground->SetTag("Ground");
-  ground->SetLayer(PlayerLayers::kGround);
-  ground->AddComponent<BoxCollider>();
-
-  GameObject* sun = scene.CreateGameObject("Directional Light");
-  sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
-  sun->AddComponent<Light>()->intensity = 1.1f;
+  BuildCity(scene);
+  ModelKit::Sun(scene);
 }
 
 AudioSource* AddLoop(GameObject* object, std::shared_ptr<AudioClip> clip, float volume) {
@@ -81,6 +72,7 @@ void BuildGamePlay(Scene& scene) {
 
   BuildSounds(scene, *controller);
   controller->Levels = BuildGamePlayLevels(scene);
+  BuildGamePlayEnemies(scene, controller->Levels);
 
   // The player's forms, each with its own camera, at the start of the level being played.
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
