@@ -116,8 +116,8 @@ TEST_F(CityTest, StreetsConnectFarCornersRoundTheBuildings) {
     const int steps = std::max(1, static_cast<int>(Vector3::Distance(a, b)));
     for (int s = 0; s <= steps; ++s) {
       const Vector3 p = Vector3::Lerp(a, b, static_cast<float>(s) / static_cast<float>(steps));
-      EXPECT_FALSE(InsideAny(buildings, p))
-          << "path runs through a building at " << p.x << "," << p.z;
+      EXPECT_FALSE(InsideAny(buildings, p)) << "path runs through a building at " << p.x << ","
+                                            << p.z;
     }
   }
 }
@@ -146,8 +146,8 @@ TEST_F(CityTest, TrafficLoopsKeepToTheRoadAndClose) {
     for (std::size_t k = 0; k < loop.size(); ++k) {
       const Vector3 here = loop[k];
       const Vector3 next = loop[(k + 1) % loop.size()];
-      EXPECT_FALSE(OnABlock(map.layout, here))
-          << "loop point on a block at " << here.x << "," << here.z;
+      EXPECT_FALSE(OnABlock(map.layout, here)) << "loop point on a block at " << here.x << ","
+                                               << here.z;
       EXPECT_LT(Vector3::Distance(here, next), 12.0f) << "gap in a loop after point " << k;
     }
   }
