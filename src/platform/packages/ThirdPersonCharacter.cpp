@@ -48,7 +48,9 @@ bool ThirdPersonCharacter::Accept(Vector3 move, const char* use) {
 bool ThirdPersonCharacter::Resolve() {
   if (!body_) {
     body_ = gameObject()->GetComponent<Rigidbody>();
-    if (Rigidbody* rb = body_.get()) rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    if (Rigidbody* rb = body_.get()) {
+      rb->SetConstraints(rb->Constraints() | RigidbodyConstraints::FreezeRotation);
+    }
   }
   if (!capsule_) {
     capsule_ = gameObject()->GetComponent<CapsuleCollider>();
