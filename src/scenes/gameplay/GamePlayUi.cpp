@@ -7,6 +7,8 @@
 #include "core/OrvDemo.h"
 #include "core/ScreenFader.h"
 #include "level/GameController.h"
+#include "menus/DeveloperTools.h"
+#include "menus/MenuPanel.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -23,8 +25,8 @@ namespace {
 constexpr int kReasonTimeUp = 0;
 constexpr int kReasonDestroyed = 1;
 
-constexpr Color kDim{0, 0, 0, 0.6f};
-constexpr Color kCard{0.12f, 0.14f, 0.2f, 0.95f};
+constexpr Color kDim{0, 0, 0, 0.75f};
+constexpr Color kCard{0.12f, 0.14f, 0.2f, 1};
 constexpr Color kButtonColor{0.95f, 0.62f, 0.1f, 1};
 constexpr Color kDemoButtonColor{0.35f, 0.55f, 0.95f, 1};
 constexpr Color kTextColor = Color::white();
@@ -99,6 +101,10 @@ class UiBuilder {
     card->AddComponent<Image>()->color = kCard;
     Label("Title", card->transform(), {0.5f, 1}, {0, -70}, {cardSize.x - 40, 100}, title, 64)
         ->fontStyle = Text::Style::Bold;
+    // The panels keep their order under the loading screen and the fader.
+    auto* opening = panel->AddComponent<MenuPanel>();
+    opening->bringToFront = false;
+    opening->card = card->GetComponent<RectTransform>();
     panel->SetActive(false);
     return panel;
   }
@@ -142,7 +148,7 @@ void FillPauseMenu(UiBuilder& ui, GameObject* pause, GameObject* help, GameObjec
   ui.ActionButton("Retry", card, {0, kButtonGap}, "RetryLevel");
   ui.PanelButton("Help", card, {0, 0}, help, true);
   ui.PanelButton("Main Menu", card, {0, -kButtonGap}, exit, true);
-  ui.PanelButton("Test Buttons", card, {0, -2 * kButtonGap}, demo, true);
+  if (DeveloperTools::Enabled()) ui.PanelButton("Test Buttons", card, {0, -2 * kButtonGap}, demo, true);
 }
 
 // Test buttons that drive the level's flow before the player's forms can.

@@ -17,16 +17,37 @@ namespace {
 constexpr int kCharacters = 4;
 constexpr int kLevels = 6;
 constexpr float kTargetMultiple = 200;
+constexpr Vector2 kCell{340, 300};
+
+// A padlock of plain shapes: a shackle over a body with a keyhole.
+void Padlock(Transform* parent, const UiLayout& layout) {
+  RectTransform* lock = UiBuilder::CreateGroup(parent, "Padlock", layout);
+  const Color metal{0.9f, 0.92f, 0.96f, 1};
+  Transform* t = lock->transform();
+  UiBuilder::CreatePanel(t, "Shackle Left", UiLayout::At(UiLayout::Top, {-14, 0}, {8, 30}), metal);
+  UiBuilder::CreatePanel(t, "Shackle Right", UiLayout::At(UiLayout::Top, {14, 0}, {8, 30}), metal);
+  UiBuilder::CreatePanel(t, "Shackle Top", UiLayout::At(UiLayout::Top, {0, 0}, {36, 8}), metal);
+  Image* body = UiBuilder::CreatePanel(t, "Body", UiLayout::At(UiLayout::Bottom, {0, 0}, {52, 38}), metal);
+  UiBuilder::CreatePanel(body->transform(), "Keyhole", UiLayout::At(UiLayout::Center, {0, 0}, {8, 16}),
+                         MenuSceneKit::kBackdrop);
+  for (Image* part : lock->GetComponentsInChildren<Image>(true)) part->raycastTarget = false;
+}
 
 GameObject* LevelButtonTemplate(Scene& scene) {
   GameObject* button = scene.CreateTemplate("Level");
-  UiLayout::At(UiLayout::Top, {0, 0}, {200, 200}).ApplyTo(*button->AddComponent<RectTransform>());
+  UiLayout::At(UiLayout::Top, {0, 0}, {kCell.x, kCell.y}).ApplyTo(*button->AddComponent<RectTransform>());
   button->AddComponent<Image>()->color = MenuSceneKit::kAccent;
   button->AddComponent<Button>();
-  UiBuilder::CreateText(button->transform(), "Number", UiLayout::At(UiLayout::Center, {0, 20}, {180, 110}), "", 80);
-  Image* lock = UiBuilder::CreatePanel(button->transform(), "Lock", UiLayout::Fill(), {0.1f, 0.1f, 0.12f, 0.8f});
-  UiBuilder::CreateText(lock->transform(), "Locked", UiLayout::Fill(), "LOCKED", 34);
-  UiBuilder::CreateText(button->transform(), "Target", UiLayout::At(UiLayout::Bottom, {0, 25}, {180, 40}), "", 28);
+  // The level's parts in the order the screen fills them: number, lock, target score.
+  UiBuilder::CreateText(button->transform(), "Number", UiLayout::At(UiLayout::Top, {0, -95}, {200, 130}), "", 110);
+  // A locked level keeps its number in view; the padlock sits in the corner, the button dims.
+  RectTransform* lock = UiBuilder::CreateGroup(button->transform(), "Lock", UiLayout::Fill());
+  Image* shade = UiBuilder::CreatePanel(lock->transform(), "Shade", UiLayout::Fill(), {0.05f, 0.06f, 0.1f, 0.55f});
+  shade->raycastTarget = false;
+  Padlock(lock->transform(), UiLayout::At(UiLayout::TopRight, {-24, -20}, {56, 70}));
+  UiBuilder::CreateText(button->transform(), "Target", UiLayout::At(UiLayout::Bottom, {0, 40}, {kCell.x - 20, 50}), "", 40);
+  UiBuilder::CreateText(button->transform(), "Target Label", UiLayout::At(UiLayout::Bottom, {0, 88}, {kCell.x - 20, 36}),
+                        "TARGET", 28);
   return button;
 }
 
@@ -48,8 +69,11 @@ void BuildLevelSelection(Scene& scene) {
   screen->availableCashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, {1, 0.82f, 0.2f, 1});
   screen->availableGermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, {0.3f, 0.85f, 0.95f, 1});
 
-  RectTransform* grid = UiBuilder::CreateGroup(canvas, "Levels", UiLayout::At(UiLayout::Center, {0, -40}, {1300, 700}));
-  grid->gameObject()->AddComponent<LevelGrid>()->columns = 3;
+  RectTransform* grid = UiBuilder::CreateGroup(canvas, "Levels", UiLayout::At(UiLayout::Center, {0, -60}, {1300, 700}));
+  auto* layout = grid->gameObject()->AddComponent<LevelGrid>();
+  layout->columns = 3;
+  layout->cellSize = kCell;
+  layout->spacing = {60, 60};
   screen->ParentOfLevels = grid->gameObject();
   screen->LevelPrefab = LevelButtonTemplate(scene);
 

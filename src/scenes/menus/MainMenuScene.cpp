@@ -5,6 +5,7 @@
 #include "ads/CrossPromotion.h"
 #include "ads/EnableDisableEventHandler.h"
 #include "menus/DailyRewards.h"
+#include "menus/DeveloperTools.h"
 #include "menus/MainMenu.h"
 #include "platform/core/Scene.h"
 #include "scenes/menus/MenuSceneKit.h"
@@ -69,6 +70,27 @@ GameObject* ExitPanel(Transform* canvas, MainMenu* menu) {
   return panel;
 }
 
+// Progress is wiped only after the player says so.
+GameObject* ResetPanel(Transform* canvas, MainMenu* menu, DailyRewards* rewards) {
+  GameObject* panel = MenuSceneKit::Dialog(canvas, "ResetPanel", "RESET ALL PROGRESS?", {1100, 520});
+  Transform* card = MenuSceneKit::CardOf(panel);
+  UiBuilder::CreateText(card, "Warning", UiLayout::At(UiLayout::Center, {0, 30}, {1000, 140}),
+                        "Coins, gems, robots, colours, levels and daily rewards all start over. "
+                        "This cannot be undone.",
+                        34);
+  Button* yes = MenuSceneKit::Action(card, "ERASE", UiLayout::At(UiLayout::Bottom, {-200, 90}, {320, 100}), menu,
+                                     "ResetSaveData");
+  MenuSceneKit::Toggle(card, "CANCEL", UiLayout::At(UiLayout::Bottom, {200, 90}, {320, 100}), panel, false);
+  // The days start over with the rest of the progress, so the panel reads the new record.
+  Ref<DailyRewards> days(rewards);
+  Ref<GameObject> shown(panel);
+  yes->onClick.AddListener([days, shown] {
+    if (DailyRewards* d = days.get()) d->InitDailyRewards();
+    if (GameObject* p = shown.get()) p->SetActive(false);
+  });
+  return panel;
+}
+
 GameObject* DayCard(Transform* row, int index, const Day& day) {
   Image* card = UiBuilder::CreatePanel(row, "Day " + std::to_string(index + 1),
                                        UiLayout::At(UiLayout::Left, {20.0f + 230.0f * static_cast<float>(index), 0}, {210, 300}),
@@ -77,7 +99,9 @@ GameObject* DayCard(Transform* row, int index, const Day& day) {
   UiBuilder::CreateText(card->transform(), "Text Day", UiLayout::At(UiLayout::Top, {0, -30}, {200, 50}), "", 32);
   UiBuilder::CreatePanel(card->transform(), "Image Reward", UiLayout::At(UiLayout::Center, {0, 10}, {110, 110}),
                          day.picture);
-  UiBuilder::CreateText(card->transform(), "Text Reward", UiLayout::At(UiLayout::Bottom, {0, 40}, {200, 70}), "", 26);
+  UiBuilder::CreateText(card->transform(), "Text Reward", UiLayout::At(UiLayout::Bottom, {0, 60}, {200, 60}), "", 26);
+  UiBuilder::CreateText(card->transform(), "Text State", UiLayout::At(UiLayout::Bottom, {0, 20}, {200, 36}), "", 24)
+      ->fontStyle = Text::Style::Bold;
   return card->gameObject();
 }
 
@@ -128,6 +152,7 @@ DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
   MenuSceneKit::Action(debug->transform(), "+1 DAY", UiLayout::Fill(), rewards, "AdvanceOneDay", MenuSceneKit::kQuiet);
   debug->SetActive(false);
   rewards->debugPanel = debug;
+  rewards->isDebug = DeveloperTools::Enabled();
 
   Button* daily = UiBuilder::CreateButton(canvas, "Daily Button", UiLayout::At(UiLayout::TopLeft, {180, -170}, {300, 90}),
                                           "DAILY", MenuSceneKit::kQuiet);
@@ -182,15 +207,12 @@ void BuildMainMenu(Scene& scene) {
   menu->ExitPanel = exit;
 
   DailyRewards* rewards = BuildDailyRewards(canvas, scene);
-  Button* reset = MenuSceneKit::Action(canvas, "RESET", UiLayout::At(UiLayout::BottomRight, {-170, 170}, {280, 80}), menu,
-                                       "ResetSaveData", MenuSceneKit::kQuiet);
-  // The days start over with the rest of the progress, so the panel reads the new record.
-  Ref<DailyRewards> days(rewards);
-  reset->onClick.AddListener([days] {
-    if (DailyRewards* d = days.get()) d->InitDailyRewards();
-  });
-  MenuSceneKit::Action(canvas, "ADS DEBUG", UiLayout::At(UiLayout::BottomRight, {-170, 70}, {280, 80}), menu,
-                       "ShowDebugger", MenuSceneKit::kQuiet);
+  GameObject* reset = ResetPanel(canvas, menu, rewards);
+  MenuSceneKit::Toggle(canvas, "RESET", UiLayout::At(UiLayout::BottomRight, {-170, 170}, {280, 80}), reset, true);
+  if (DeveloperTools::Enabled()) {
+    MenuSceneKit::Action(canvas, "ADS DEBUG", UiLayout::At(UiLayout::BottomRight, {-170, 70}, {280, 80}), menu,
+                         "ShowDebugger", MenuSceneKit::kQuiet);
+  }
   BuildPromotion(canvas, scene);
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/menus/MenuSceneKit.h"
 
 #include "ads/QuorvelSDK.h"
+#include "menus/MenuPanel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
 #include "platform/render/Camera.h"
@@ -27,6 +28,7 @@ GameObject* MenuSceneKit::LoadingPanel(Transform* canvas, Image*& fill) {
                         "LOADING...", 72);
   fill = UiBuilder::CreateBar(panel->transform(), "LoadingBar",
                               UiLayout::At(UiLayout::Center, {0, -60}, {900, 40}), kAccent, kQuiet, 0);
+  panel->gameObject()->AddComponent<MenuPanel>();
   panel->gameObject()->SetActive(false);
   return panel->gameObject();
 }
@@ -38,6 +40,7 @@ GameObject* MenuSceneKit::Dialog(Transform* canvas, const std::string& name, con
                                        UiLayout::At(UiLayout::Center, {0, 0}, cardSize), kCard);
   UiBuilder::CreateText(card->transform(), "Title",
                         UiLayout::At(UiLayout::Top, {0, -60}, {cardSize.x - 40, 90}), title, 56);
+  dim->gameObject()->AddComponent<MenuPanel>()->card = card->rectTransform();
   dim->gameObject()->SetActive(false);
   return dim->gameObject();
 }

@@ -17,8 +17,8 @@ class Transform;
 
 struct MenuSceneKit {
   static constexpr Color kBackdrop{0.08f, 0.1f, 0.16f, 1};
-  static constexpr Color kCard{0.14f, 0.17f, 0.26f, 0.97f};
-  static constexpr Color kDim{0, 0, 0, 0.7f};
+  static constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
+  static constexpr Color kDim{0, 0, 0, 0.75f};
   static constexpr Color kAccent{0.95f, 0.62f, 0.1f, 1};
   static constexpr Color kQuiet{0.3f, 0.36f, 0.5f, 1};
 
@@ -28,7 +28,8 @@ struct MenuSceneKit {
   static void AddAds(Scene& scene);
   // A hidden full-screen loading panel; `fill` receives its bar.
   static GameObject* LoadingPanel(Transform* canvas, Image*& fill);
-  // A hidden full-screen dim with a centred card named "Card"; returns the panel.
+  // A hidden full-screen dim with a centred opaque card named "Card"; returns the panel, which
+  // comes to the front of the screen and takes the pointer whenever it is shown.
   static GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title,
                             Vector2 cardSize);
   static Transform* CardOf(GameObject* dialog);
