@@ -283,6 +283,7 @@ void DailyRewards::ClaimReward() {
   saved->rewards[day].isClaimed = true;
   saved->lastRewardClaimTime = ClaimTimeText(Clock::Now());
   SaveLoad::SaveProgress();
+  lastClaimedDay = static_cast<int>(day);
   // The panel shows the day as taken and counts down to the next one at once.
   InitDailyRewards();
   ShowRewardCollectPanel(day);

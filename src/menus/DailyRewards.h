@@ -78,6 +78,8 @@ class DailyRewards : public Script {
 
   int CurrentRewardDay() const { return currentRewardDay; }
   bool IsRewardAvailable() const { return isRewardAvailable; }
+  // The day of the latest claim of this visit, -1 before one.
+  int LastClaimedDay() const { return lastClaimedDay; }
 
   // Claim times are written in one form every culture reads the same way.
   static std::string ClaimTimeText(const DateTime& time);
@@ -100,6 +102,7 @@ class DailyRewards : public Script {
   DateTime Now() const;
 
   int currentRewardDay = 0;
+  int lastClaimedDay = -1;
   bool isRewardAvailable = false;
   DateTime debugNowTime;
 };

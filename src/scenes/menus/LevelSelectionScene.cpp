@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/kit/IconKit.h"
 #include "scenes/kit/SoundKit.h"
 #include "scenes/menus/LevelGrid.h"
 #include "scenes/menus/MenuSceneKit.h"
@@ -19,20 +20,6 @@ constexpr int kLevels = 6;
 constexpr float kTargetMultiple = 200;
 constexpr Vector2 kCell{340, 300};
 
-// A padlock of plain shapes: a shackle over a body with a keyhole.
-void Padlock(Transform* parent, const UiLayout& layout) {
-  RectTransform* lock = UiBuilder::CreateGroup(parent, "Padlock", layout);
-  const Color metal{0.9f, 0.92f, 0.96f, 1};
-  Transform* t = lock->transform();
-  UiBuilder::CreatePanel(t, "Shackle Left", UiLayout::At(UiLayout::Top, {-14, 0}, {8, 30}), metal);
-  UiBuilder::CreatePanel(t, "Shackle Right", UiLayout::At(UiLayout::Top, {14, 0}, {8, 30}), metal);
-  UiBuilder::CreatePanel(t, "Shackle Top", UiLayout::At(UiLayout::Top, {0, 0}, {36, 8}), metal);
-  Image* body = UiBuilder::CreatePanel(t, "Body", UiLayout::At(UiLayout::Bottom, {0, 0}, {52, 38}), metal);
-  UiBuilder::CreatePanel(body->transform(), "Keyhole", UiLayout::At(UiLayout::Center, {0, 0}, {8, 16}),
-                         MenuSceneKit::kBackdrop);
-  for (Image* part : lock->GetComponentsInChildren<Image>(true)) part->raycastTarget = false;
-}
-
 GameObject* LevelButtonTemplate(Scene& scene) {
   GameObject* button = scene.CreateTemplate("Level");
   UiLayout::At(UiLayout::Top, {0, 0}, {kCell.x, kCell.y}).ApplyTo(*button->AddComponent<RectTransform>());
@@ -44,7 +31,7 @@ GameObject* LevelButtonTemplate(Scene& scene) {
   RectTransform* lock = UiBuilder::CreateGroup(button->transform(), "Lock", UiLayout::Fill());
   Image* shade = UiBuilder::CreatePanel(lock->transform(), "Shade", UiLayout::Fill(), {0.05f, 0.06f, 0.1f, 0.55f});
   shade->raycastTarget = false;
-  Padlock(lock->transform(), UiLayout::At(UiLayout::TopRight, {-24, -20}, {56, 70}));
+  IconKit::Create(lock->transform(), "Lock", UiLayout::At(UiLayout::TopRight, {-20, -18}, {60, 65}));
   UiBuilder::CreateText(button->transform(), "Target", UiLayout::At(UiLayout::Bottom, {0, 40}, {kCell.x - 20, 50}), "", 40);
   UiBuilder::CreateText(button->transform(), "Target Label", UiLayout::At(UiLayout::Bottom, {0, 88}, {kCell.x - 20, 36}),
                         "TARGET", 28);
@@ -56,6 +43,7 @@ GameObject* LevelButtonTemplate(Scene& scene) {
 void BuildLevelSelection(Scene& scene) {
   Transform* canvas = MenuSceneKit::Screen(scene, "LevelSelection");
   MenuSceneKit::AddAds(scene);
+  MenuSceneKit::AddNotice(scene, canvas);
   UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -80}, {1000, 110}), "SELECT LEVEL", 72);
 
   auto* screen = scene.CreateGameObject("LevelSelection")->AddComponent<LevelSelection>();
@@ -66,8 +54,9 @@ void BuildLevelSelection(Scene& scene) {
   screen->LoadingSequence = true;
   screen->TotalLevelNumber = kLevels;
   screen->MultipleOfLevel = kTargetMultiple;
-  screen->availableCashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, {1, 0.82f, 0.2f, 1});
-  screen->availableGermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, {0.3f, 0.85f, 0.95f, 1});
+  const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
+  screen->availableCashText = balances.coins;
+  screen->availableGermsText = balances.gems;
 
   RectTransform* grid = UiBuilder::CreateGroup(canvas, "Levels", UiLayout::At(UiLayout::Center, {0, -60}, {1300, 700}));
   auto* layout = grid->gameObject()->AddComponent<LevelGrid>();

@@ -8,6 +8,7 @@
 #include "menus/DeveloperTools.h"
 #include "menus/MainMenu.h"
 #include "platform/core/Scene.h"
+#include "scenes/kit/IconKit.h"
 #include "scenes/menus/MenuSceneKit.h"
 #include "scenes/menus/MenuScenes.h"
 
@@ -15,8 +16,6 @@ namespace iron {
 
 namespace {
 
-constexpr Color kCoinColor{1, 0.82f, 0.2f, 1};
-constexpr Color kGemColor{0.3f, 0.85f, 0.95f, 1};
 
 std::shared_ptr<const Sprite> Solid(const std::string& name, Color color) {
   auto sprite = std::make_shared<Sprite>();
@@ -29,9 +28,28 @@ struct Day {
   DailyRewards::RewardType type;
   float amount;
   const char* name;
-  Color picture;
+  Color picture;  // drawn when the day has no icon
   int player = 0;
+  const char* icon = nullptr;
 };
+
+constexpr Color kClear{0, 0, 0, 0};
+const char* const kRewardIcons[] = {"Coin", "Gem"};
+
+// The reward's picture: its colour, with coin and gem icons over it (only the day's own shown).
+Image* RewardPicture(Transform* parent, const UiLayout& layout, Color color) {
+  Image* picture = UiBuilder::CreatePanel(parent, "Image Reward", layout, color);
+  for (const char* icon : kRewardIcons) IconKit::Create(picture->transform(), icon, UiLayout::Fill())->gameObject()->SetActive(false);
+  return picture;
+}
+
+void ShowRewardIcon(Image* picture, const char* icon) {
+  for (const char* name : kRewardIcons) {
+    if (Transform* shown = picture->transform()->Find(std::string(name) + " Icon")) {
+      shown->gameObject()->SetActive(icon != nullptr && std::string_view(icon) == name);
+    }
+  }
+}
 
 GameObject* HelpPanel(Transform* canvas, MainMenu* menu) {
   GameObject* panel = MenuSceneKit::Dialog(canvas, "HelpPanel", "HOW TO PLAY", {1300, 700});
@@ -97,24 +115,25 @@ GameObject* DayCard(Transform* row, int index, const Day& day) {
                                        Color::white());
   card->color = MenuSceneKit::kQuiet;
   UiBuilder::CreateText(card->transform(), "Text Day", UiLayout::At(UiLayout::Top, {0, -30}, {200, 50}), "", 32);
-  UiBuilder::CreatePanel(card->transform(), "Image Reward", UiLayout::At(UiLayout::Center, {0, 10}, {110, 110}),
-                         day.picture);
+  ShowRewardIcon(RewardPicture(card->transform(), UiLayout::At(UiLayout::Center, {0, 10}, {110, 110}), day.picture),
+                 day.icon);
   UiBuilder::CreateText(card->transform(), "Text Reward", UiLayout::At(UiLayout::Bottom, {0, 60}, {200, 60}), "", 26);
   UiBuilder::CreateText(card->transform(), "Text State", UiLayout::At(UiLayout::Bottom, {0, 20}, {200, 36}), "", 24)
       ->fontStyle = Text::Style::Bold;
   return card->gameObject();
 }
 
-DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
-  static const Day kWeek[] = {
-      {DailyRewards::RewardType::COINS, 100, "Coins", kCoinColor},
-      {DailyRewards::RewardType::GERMS, 10, "Gems", kGemColor},
-      {DailyRewards::RewardType::COINS, 250, "Coins", kCoinColor},
+const Day kWeek[] = {
+      {DailyRewards::RewardType::COINS, 100, "Coins", kClear, 0, "Coin"},
+      {DailyRewards::RewardType::GERMS, 10, "Gems", kClear, 0, "Gem"},
+      {DailyRewards::RewardType::COINS, 250, "Coins", kClear, 0, "Coin"},
       {DailyRewards::RewardType::PLAYER, 0, "Roadblaze", {0.9f, 0.3f, 0.25f, 1}, 1},
-      {DailyRewards::RewardType::GERMS, 25, "Gems", kGemColor},
+      {DailyRewards::RewardType::GERMS, 25, "Gems", kClear, 0, "Gem"},
       {DailyRewards::RewardType::REMOVE_ADS, 0, "No Ads", {0.6f, 0.6f, 0.6f, 1}},
       {DailyRewards::RewardType::UNLOCK_EVERYTHING, 0, "Everything", {0.8f, 0.4f, 0.95f, 1}},
   };
+
+DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
   GameObject* holder = scene.CreateGameObject("DailyRewards", canvas);
   auto* rewards = holder->AddComponent<DailyRewards>();
 
@@ -141,7 +160,13 @@ DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
 
   GameObject* collect = MenuSceneKit::Dialog(canvas, "RewardCollectPanel", "REWARD!", {900, 560});
   Transform* collectCard = MenuSceneKit::CardOf(collect);
-  UiBuilder::CreatePanel(collectCard, "Image Reward", UiLayout::At(UiLayout::Center, {0, 40}, {150, 150}), Color::white());
+  Image* collected = RewardPicture(collectCard, UiLayout::At(UiLayout::Center, {0, 40}, {150, 150}), Color::white());
+  Ref<Image> collectedRef(collected);
+  Ref<DailyRewards> claimed(rewards);
+  rewards->OnRewardClaim.AddListener([collectedRef, claimed] {
+    const int day = claimed ? claimed->LastClaimedDay() : -1;
+    if (Image* picture = collectedRef.get(); picture != nullptr && day >= 0 && day < 7) ShowRewardIcon(picture, kWeek[day].icon);
+  });
   UiBuilder::CreateText(collectCard, "Text Info", UiLayout::At(UiLayout::Center, {0, -90}, {820, 70}), "", 40);
   MenuSceneKit::Toggle(collectCard, "OK", UiLayout::At(UiLayout::Bottom, {0, 60}, {300, 90}), collect, false,
                        MenuSceneKit::kAccent);
@@ -186,12 +211,14 @@ void BuildPromotion(Transform* canvas, Scene& scene) {
 void BuildMainMenu(Scene& scene) {
   Transform* canvas = MenuSceneKit::Screen(scene, "MainMenu");
   MenuSceneKit::AddAds(scene);
+  MenuSceneKit::AddNotice(scene, canvas);
   UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -170}, {1400, 180}), "IRONSHIFT", 120);
 
   auto* menu = scene.CreateGameObject("MainMenu")->AddComponent<MainMenu>();
   menu->NextScene = Scenes::PlayerSelection;
-  menu->CashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, kCoinColor);
-  menu->GermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, kGemColor);
+  const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
+  menu->CashText = balances.coins;
+  menu->GermsText = balances.gems;
 
   const Vector2 kButton{460, 110};
   MenuSceneKit::Action(canvas, "PLAY", UiLayout::At(UiLayout::Center, {0, 40}, {560, 140}), menu, "PlayButton");

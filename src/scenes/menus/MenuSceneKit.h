@@ -26,6 +26,8 @@ struct MenuSceneKit {
   // over the whole canvas too (a 3D preview leaves it out).
   static Transform* Screen(Scene& scene, const std::string& name, bool backdrop = true);
   static void AddAds(Scene& scene);
+  // The line at the foot of the screen that tells the player what did not work.
+  static void AddNotice(Scene& scene, Transform* canvas);
   // A hidden full-screen loading panel; `fill` receives its bar.
   static GameObject* LoadingPanel(Transform* canvas, Image*& fill);
   // A hidden full-screen dim with a centred opaque card named "Card"; returns the panel, which
@@ -33,7 +35,12 @@ struct MenuSceneKit {
   static GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title,
                             Vector2 cardSize);
   static Transform* CardOf(GameObject* dialog);
-  static Text* Balance(Transform* canvas, const std::string& name, Vector2 position, Color icon);
+  // The coin and gem balances in the top-right corner, each with its icon.
+  struct BalanceTexts {
+    Text* coins;
+    Text* gems;
+  };
+  static BalanceTexts Balances(Transform* canvas);
   static Button* Action(Transform* parent, const std::string& label, const UiLayout& layout,
                         Script* target, Name method, Color color = kAccent);
   // A button that shows (or hides) an object.

@@ -139,6 +139,7 @@ void Arrows(Transform* canvas, PlayerSelection* screen) {
 void BuildPlayerSelection(Scene& scene) {
   Transform* canvas = MenuSceneKit::Screen(scene, "PlayerSelection", false);
   MenuSceneKit::AddAds(scene);
+  MenuSceneKit::AddNotice(scene, canvas);
   ModelKit::Sun(scene);
 
   auto* screen = scene.CreateGameObject("PlayerSelection")->AddComponent<PlayerSelection>();
@@ -149,8 +150,9 @@ void BuildPlayerSelection(Scene& scene) {
 
   PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
   UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {-150, -70}, {900, 100}), "CHOOSE YOUR ROBOT", 56);
-  ui.availableCashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, {1, 0.82f, 0.2f, 1});
-  ui.availableGermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, {0.3f, 0.85f, 0.95f, 1});
+  const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
+  ui.availableCashText = balances.coins;
+  ui.availableGermsText = balances.gems;
   // Beside the turntable, not over it.
   Image* stats = UiBuilder::CreatePanel(canvas, "Stats", UiLayout::At(UiLayout::Left, {60, 120}, {650, 260}),
                                         MenuSceneKit::kCard);
