@@ -26,9 +26,12 @@ GameObject* MenuNotice::Shown() const {
   return text != nullptr ? text->gameObject() : nullptr;
 }
 
-void MenuNotice::Awake() {
-  Current() = Ref<MenuNotice>(this);
-  if (GameObject* band = Shown()) band->SetActive(false);
+void MenuNotice::Awake() { Current() = Ref<MenuNotice>(this); }
+
+void MenuNotice::Start() {
+  // Hidden until there is something to say (unless something was said while the screen was built).
+  GameObject* band = Shown();
+  if (band != nullptr && line && line->text.empty()) band->SetActive(false);
 }
 
 void MenuNotice::Display(const std::string& message) {

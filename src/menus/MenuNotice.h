@@ -23,6 +23,7 @@ class MenuNotice : public Script {
   static void Show(const std::string& message);
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:

@@ -26,7 +26,7 @@ GameObject* LevelButtonTemplate(Scene& scene) {
   button->AddComponent<Image>()->color = MenuSceneKit::kAccent;
   button->AddComponent<Button>();
   // The level's parts in the order the screen fills them: number, lock, target score.
-  UiBuilder::CreateText(button->transform(), "Number", UiLayout::At(UiLayout::Top, {0, -95}, {200, 130}), "", 110);
+  UiBuilder::CreateText(button->transform(), "Number", UiLayout::At(UiLayout::Top, {0, -75}, {200, 120}), "", 100);
   // A locked level keeps its number in view; the padlock sits in the corner, the button dims.
   RectTransform* lock = UiBuilder::CreateGroup(button->transform(), "Lock", UiLayout::Fill());
   Image* shade = UiBuilder::CreatePanel(lock->transform(), "Shade", UiLayout::Fill(), {0.05f, 0.06f, 0.1f, 0.55f});
