@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/SceneManager.h"
+#include "scenes/city/CityScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
 
@@ -21,6 +22,8 @@ constexpr GameScene kScenes[] = {
     {kMainMenuSceneName, kMainMenuBuildIndex, BuildMainMenu},
     {kLevelSelectionSceneName, kLevelSelectionBuildIndex, BuildLevelSelection},
     {kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection},
+    // Scenes opened by name only.
+    {kCitySceneName, -1, BuildCityScene},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/EngineFixture.h"
+#include "support/VectorExpect.h"
 
 namespace iron::testing {
 
@@ -33,8 +34,8 @@ class VehicleTest : public EngineTest {
   }
   // A 1200 kg car facing +z with its wheels on the ground at `at`; `skip` leaves a wheel out.
   GameObject* Car(Vector3 at = {0, 0, 0}, float yaw = 0, const std::string& skip = "",
-                  const std::string& name = "Car") {
-    GameObject* go = scene().CreateGameObject(name);
+                  const std::string& name = "Car", bool asTemplate = false) {
+    GameObject* go = asTemplate ? scene().CreateTemplate(name) : scene().CreateGameObject(name);
     go->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));
     auto* rb = go->AddComponent<Rigidbody>();
     rb->SetMass(1200);
