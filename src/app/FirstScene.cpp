@@ -15,8 +15,7 @@ FirstScene LoadFirstScene(SceneManager& scenes, const RunOptions& options) {
   if (names.empty()) return FirstScene::NoneRegistered;
   const std::string first = options.scene.empty() ? names.front() : options.scene;
   if (options.level) GameManager::Instance().CurrentLevel = *options.level;
-  // The scripted player works a level through the test buttons, so it needs them on screen.
-  DeveloperTools::SetEnabled(options.developer || options.autoplay);
+  DeveloperTools::SetEnabled(options.developer);
   if (!scenes.LoadNow(first)) {
     std::fprintf(stderr, "ironshift: unknown scene '%s' (scenes: %s)\n", first.c_str(),
                  JoinNames(names).c_str());

@@ -4,6 +4,7 @@
 #include "scenes/city/CityScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/walk/TestWalkScene.h"
 
 namespace iron {
 
@@ -24,6 +25,7 @@ constexpr GameScene kScenes[] = {
     {kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection},
     // Scenes opened by name only.
     {kCitySceneName, -1, BuildCityScene},
+    {kTestWalkSceneName, -1, BuildTestWalk},
 };
 
 }  // namespace

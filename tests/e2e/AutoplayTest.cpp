@@ -6,7 +6,6 @@
 #include "core/GameManager.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
-#include "menus/DeveloperTools.h"
 #include "platform/services/AtomicFile.h"
 #include "scenes/GameScenes.h"
 #include "support/EngineFixture.h"
@@ -19,12 +18,9 @@ class AutoplayTest : public testing::EngineTest {
   AutoplayTest() {
     GameManager::ResetForTests();
     RegisterGameScenes(engine().Scenes());
-    // As --autoplay does: the scripted player works the level through the test buttons.
-    DeveloperTools::SetEnabled(true);
   }
   ~AutoplayTest() override {
     GameManager::ResetForTests();
-    DeveloperTools::SetEnabled(false);
   }
 
   std::optional<std::string> Play(int level, int maxFrames) {
