@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "scenes/city/CityScene.h"
+#include "scenes/drive/TestDriveScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
 #include "scenes/walk/TestWalkScene.h"
@@ -25,6 +26,7 @@ constexpr GameScene kScenes[] = {
     {kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection},
     // Scenes opened by name only.
     {kCitySceneName, -1, BuildCityScene},
+    {kTestDriveSceneName, -1, BuildTestDrive},
     {kTestWalkSceneName, -1, BuildTestWalk},
 };
 

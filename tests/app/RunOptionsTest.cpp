@@ -96,7 +96,7 @@ TEST(RunOptionsTest, TheDeveloperToolsAreAskedFor) {
 
 TEST(RunOptionsTest, HelpNamesTheScenesAndTheLevels) {
   const std::string usage = RunUsage();
-  EXPECT_NE(usage.find("scenes: GamePlay, SplashScreen, MainMenu, LevelSelection, PlayerSelection, City, TestWalk"),
+  EXPECT_NE(usage.find("scenes: GamePlay, SplashScreen, MainMenu, LevelSelection, PlayerSelection, City, TestDrive, TestWalk"),
             std::string::npos)
       << usage;
   EXPECT_NE(usage.find("(1 to 6)"), std::string::npos) << usage;
