@@ -16,6 +16,7 @@ struct RunOptions {
   bool help = false;
   bool autoplay = false;
   bool fullscreen = false;
+  bool gles = false;
   bool fpsReport = false;
   // The makers' tools on screen (the ads debugger, the pause menu's test buttons).
   bool developer = false;
