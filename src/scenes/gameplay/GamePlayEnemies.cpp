@@ -150,7 +150,7 @@ void Configure(BB& brain, const EnemySpec& spec, const EnemyAssets& assets) {
   brain.EnemyLayerMask = 1 << kPlayerLayer;
   brain.EnemyLayer = kPlayerLayer;
   brain.Speed = shooter ? 3.0f : 3.6f;
-  brain.DetectionRange = 32;
+  brain.DetectionRange = 25;
   brain.AttackRange = shooter ? 18.0f : 2.4f;
   brain.AttackDelay = shooter ? 2.2f : 1.6f;
   brain.wanderRadius = 10;
