@@ -14,6 +14,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/ConstantForce.h"
+#include "platform/packages/MiniMapItem.h"
 #include "platform/packages/Pack.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -435,6 +436,7 @@ void BaseBehaviour::RecieveDamage(float DamageAmount) {
     Tween::FillAmount(*fg, MaxHealth > 0 ? Health / MaxHealth : 0, kHealthBarTween);
   }
   if (Health > 0) return;
+  if (auto* marker = GetComponent<MiniMapItem>()) marker->Hide();
   StopAttack();
   Dead();
   UpdateState(State::Dead);
