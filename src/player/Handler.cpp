@@ -8,6 +8,7 @@
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "core/Tags.h"
+#include "enemies/FlyingAIPathfinding.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -230,7 +231,15 @@ void Handler::SpawnOne() {
     return;
   }
   Transform* at = point->transform();
-  Instantiate(SpawningObj_.get(), at->Position(), at->Rotation());
+  GameObject* ship = Instantiate(SpawningObj_.get(), at->Position(), at->Rotation());
+  // A carrier guards its spawn point; a fighting ship hunts the form being played.
+  auto* flight = ship != nullptr ? ship->GetComponent<FlyingAIPathfinding>() : nullptr;
+  if (flight == nullptr) return;
+  if (ship->CompareTag(kAirItemTag)) {
+    flight->target = at;
+  } else if (GameObject* form = targetPoint_.get()) {
+    flight->target = form->transform();
+  }
 }
 
 void Handler::StopWaveLoop() {

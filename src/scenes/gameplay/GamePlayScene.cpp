@@ -9,6 +9,7 @@
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayShips.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
 #include "scenes/gameplay/LevelClock.h"
@@ -76,6 +77,7 @@ void BuildGamePlay(Scene& scene) {
 
   // The player's forms, each with its own camera, at the start of the level being played.
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
+  BuildGamePlayShips(scene, *handler);
   BuildGamePlayHud(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
