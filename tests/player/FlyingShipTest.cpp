@@ -61,6 +61,12 @@ class ShipTest : public HandlerTest {
     return wall;
   }
 
+  // The gun on its own mount, as the ships carry it: it turns to aim, the ship does not.
+  CountingLauncher* Gun(FlyingAIPathfinding* ship) {
+    GameObject* mount = Object("Gun", true, ship->transform());
+    return mount->AddComponent<CountingLauncher>();
+  }
+
   Vector3 playerAt;
 };
 
@@ -149,7 +155,7 @@ TEST_P(FiringRangeTest, StopsAndFiresWithinThirtyMetres) {
   // Side on to the player: a ship in range turns to face it at once.
   FlyingAIPathfinding* ship = Ship(playerAt + Vector3(0, 0, -GetParam().distance),
                                    Quaternion::Euler(0, 90, 0));
-  auto* gun = ship->gameObject()->AddComponent<CountingLauncher>();
+  auto* gun = Gun(ship);
   const Vector3 start = ship->transform()->Position();
   Step();
   if (!GetParam().fires) {
@@ -166,7 +172,7 @@ TEST_P(FiringRangeTest, StopsAndFiresWithinThirtyMetres) {
   EXPECT_EQ(gun->shots, 2) << "one shot every 3 s";
   StepSeconds(3.0f);
   EXPECT_EQ(gun->shots, 3);
-  ExpectNear(ship->transform()->Position(), start, 1e-3f) << "holds while firing";
+  ExpectNear(ship->transform()->Position(), start, 1e-3f);  // holds while firing
 }
 
 INSTANTIATE_TEST_SUITE_P(Range, FiringRangeTest,
@@ -175,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Range, FiringRangeTest,
 
 TEST_F(ShipTest, FiringStopsWhenThePlayerGetsAwayAndStartsAfreshOnReturn) {
   FlyingAIPathfinding* ship = Ship(playerAt + Vector3(0, 0, -20));
-  auto* gun = ship->gameObject()->AddComponent<CountingLauncher>();
+  auto* gun = Gun(ship);
   Step();
   ASSERT_EQ(gun->shots, 1);
   robot->transform()->SetPosition(playerAt + Vector3(0, 0, 200));
@@ -202,7 +208,7 @@ TEST_F(ShipTest, CarrierFliesToItsPointNeverFiresAndHoldsWhileDropping) {
   FlyingAIPathfinding* carrier = Ship(playerAt + Vector3(0, 25, 0));
   carrier->enemySpawner = true;
   carrier->target = point->transform();
-  auto* gun = carrier->gameObject()->AddComponent<CountingLauncher>();
+  auto* gun = Gun(carrier);
   StepSeconds(1);
   const Vector3 at = carrier->transform()->Position();
   EXPECT_NEAR(at.z - playerAt.z, 10, 0.5f) << "flies at its point, not at the player";
@@ -327,7 +333,9 @@ TEST_P(DropCapTest, DropsWhileTheCountIsAtMostTheCap) {
   StepSeconds(2.7f);
   const std::size_t expected = static_cast<std::size_t>(GetParam().present) + (GetParam().drops ? 1 : 0);
   EXPECT_EQ(EnemyCount(), expected);
-  if (!GetParam().drops) EXPECT_FALSE(spawner->IsSpawning());
+  if (!GetParam().drops) {
+    EXPECT_FALSE(spawner->IsSpawning());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cap, DropCapTest,

@@ -72,7 +72,7 @@ TEST_F(GamePlayShipsTest, TemplatesAndSkyPointsAreSetOnTheController) {
   ASSERT_NE(handler->SpawnerShip.get(), nullptr);
   EXPECT_TRUE(handler->SpaceShip->CompareTag("SpaceShip"));
   EXPECT_TRUE(handler->SpawnerShip->CompareTag("AirItem"));
-  EXPECT_EQ(handler->SpaceShip->GetLayer(), 13);
+  EXPECT_EQ(handler->SpaceShip->Layer(), 13);
   EXPECT_TRUE(handler->SpawnerShip->GetComponent<FlyingAIPathfinding>()->enemySpawner);
   for (const auto* points : {&handler->SpawnerPoints_Robots, &handler->SpawnerPoints_RCC,
                              &handler->SpawnerPoints_Space}) {
