@@ -20,6 +20,8 @@ struct RatioCheck {
   std::string reference;
   double limit;
   std::string what;
+  // When set, the check reads this counter of `ours` instead of its time.
+  std::string counter = {};
 };
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -30,17 +32,22 @@ class RecordingReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred) continue;
       const std::string name = run.run_name.str();
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        nsPerIteration[name] = run.GetAdjustedRealTime();
+        Record(name, run);
         medians_.insert(name);
       } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        nsPerIteration[name] = run.GetAdjustedRealTime();
+        Record(name, run);
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> nsPerIteration;
+  std::map<std::string, std::map<std::string, double>> counters;
 
  private:
+  void Record(const std::string& name, const Run& run) {
+    nsPerIteration[name] = run.GetAdjustedRealTime();
+    for (const auto& [key, counter] : run.counters) counters[name][key] = counter.value;
+  }
   std::set<std::string> medians_;
 };
 
@@ -67,6 +74,12 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& c
     auto ours = reporter.nsPerIteration.find(check.ours);
     if (ours == reporter.nsPerIteration.end()) continue;  // filtered out on the command line
     double ratio = ours->second;
+    if (!check.counter.empty()) {
+      const auto& counters = reporter.counters[check.ours];
+      auto counter = counters.find(check.counter);
+      if (counter == counters.end()) continue;
+      ratio = counter->second;
+    }
     if (!check.reference.empty()) {
       auto reference = reporter.nsPerIteration.find(check.reference);
       if (reference == reporter.nsPerIteration.end()) continue;

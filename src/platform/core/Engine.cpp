@@ -78,7 +78,14 @@ void Engine::Frame(float realDelta, const std::function<void()>& draw) {
   ForEachSystem(scene, [](FrameSystem& s) { s.AnimationStep(); });
   scene.RunLateUpdate();
   ForEachSystem(scene, [](FrameSystem& s) { s.VisibilityStep(); });
-  if (draw) draw();
+  if (draw) {
+    struct Drawing {
+      bool& flag;
+      explicit Drawing(bool& f) : flag(f) { flag = true; }
+      ~Drawing() { flag = false; }
+    } drawing(drawing_);
+    draw();
+  }
   scene.FlushDestroys(time_.time);
   ForEachSystem(scene, [](FrameSystem& s) { s.EndOfFrame(); });
   scenes_.EndOfFrame();

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/FrameSystem.h"
@@ -39,11 +38,14 @@ class Engine {
   template <class S>
   S& GetSystem() {
     for (auto& entry : systems_) {
-      if (*entry.type == typeid(S)) return static_cast<S&>(*entry.system);
+      if (entry.key == &kSystemKey<S>) return static_cast<S&>(*entry.system);
     }
-    systems_.push_back({&typeid(S), std::make_unique<S>()});
+    systems_.push_back({&kSystemKey<S>, std::make_unique<S>()});
     return static_cast<S&>(*systems_.back().system);
   }
+
+  // True while Frame runs its draw callback.
+  bool IsDrawing() const { return drawing_; }
 
   // One frame of `realDelta` seconds of real time; `draw` runs where the desktop draws.
   void Frame(float realDelta, const std::function<void()>& draw = {});
@@ -51,7 +53,7 @@ class Engine {
 
  private:
   struct SystemEntry {
-    const std::type_info* type;
+    const void* key;
     std::unique_ptr<FrameSystem> system;
   };
   void AdvanceTime(float realDelta);
@@ -64,6 +66,7 @@ class Engine {
   SceneManager scenes_;
   std::vector<SystemEntry> systems_;
   Engine* previous_ = nullptr;
+  bool drawing_ = false;
 };
 
 }  // namespace iron

@@ -7,6 +7,11 @@ namespace iron {
 
 class GameObject;
 
+// One address per system class: how engines and scenes find their systems by type without
+// comparing type names.
+template <class S>
+inline char kSystemKey = 0;  // not const, so no two can be folded into one
+
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;

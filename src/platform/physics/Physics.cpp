@@ -1,5 +1,7 @@
 #include "platform/physics/Physics.h"
 
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,7 +25,31 @@ PhysicsWorld::Query MakeQuery(std::int32_t layerMask, QueryTriggerInteraction tr
   return query;
 }
 
+bool ValidLayers(int a, int b, const char* what) {
+  if (a >= 0 && a < 32 && b >= 0 && b < 32) return true;
+  Debug::LogError(std::string(what) + ": layers " + std::to_string(a) + " and " +
+                  std::to_string(b) + " must be within 0..31");
+  return false;
+}
+
 }  // namespace
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!ValidLayers(a, b, "IgnoreLayerCollision")) return;
+  PhysicsSettings& settings = Settings();
+  if (settings.LayersCollide(a, b) != ignore) return;
+  const auto set = [ignore](std::uint32_t& mask, int layer) {
+    mask = ignore ? mask & ~(1u << layer) : mask | (1u << layer);
+  };
+  set(settings.layerCollisions[static_cast<std::size_t>(a)], b);
+  set(settings.layerCollisions[static_cast<std::size_t>(b)], a);
+  ++settings.layerCollisionsVersion;
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+  if (!ValidLayers(a, b, "GetIgnoreLayerCollision")) return false;
+  return !Settings().LayersCollide(a, b);
+}
 
 Vector3 Physics::gravity() { return Settings().gravity; }
 

@@ -71,6 +71,8 @@ struct PhysicsWorld::Body {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<Vector3> scales;  // the world scale each shape was built for
   std::vector<int> layers;      // each collider's object's layer, kept by LayerChanged
+  std::uint32_t layerBits = 0;     // the layers of its colliders
+  std::uint32_t collidesWith = ~0u;  // the layers any of them collides with
   std::vector<ChildPose> poses;
   std::vector<int> followers;  // trigger bodies that follow this rigid body
   std::unique_ptr<btCompoundShape> compound;
@@ -92,6 +94,10 @@ struct PhysicsWorld::Body {
   bool OnLayers(int child, std::int32_t mask) const {
     return child >= 0 && child < static_cast<int>(layers.size()) &&
            (mask & (1 << layers[static_cast<std::size_t>(child)])) != 0;
+  }
+  int LayerOf(int shape) const {
+    const auto child = static_cast<std::size_t>(Child(shape));
+    return child < layers.size() ? layers[child] : 0;
   }
   Collider* ColliderAt(int child) const {
     if (compound == nullptr) return colliders.empty() ? nullptr : colliders.front().get();
@@ -126,6 +132,8 @@ PhysicsWorld::Body* BodyFrom(const btCollisionObject* object) {
 // Which pairs of bodies Bullet should test at all; everything else never makes a contact.
 bool MayTouch(const PhysicsWorld::Body& a, const PhysicsWorld::Body& b) {
   if (!a.touches || !b.touches) return false;
+  // The layer matrix, for the body as a whole; contacts are sorted per collider as well.
+  if ((a.layerBits & b.collidesWith) == 0) return false;
   // Contacts are reported only when a rigid body takes part.
   if (!a.HasRigidbody() && !b.HasRigidbody()) return false;
   // A body never touches its own triggers.
@@ -197,13 +205,17 @@ struct PhysicsWorld::ContactEvent {
 
 // ---- lifetime ----
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), native_(std::make_unique<Native>()) {
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene),
+      settings_(Engine::Current().GetSystem<PhysicsSettings>()),
+      native_(std::make_unique<Native>()) {
+  layerVersion_ = settings_.layerCollisionsVersion;
   btDiscreteDynamicsWorld& world = native_->world;
   world.getPairCache()->setOverlapFilterCallback(&native_->filter);
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
   // Static colliders update their boxes when they move, not every step.
   world.setForceUpdateAllAabbs(false);
-  native_->gravity = Engine::Current().GetSystem<PhysicsSettings>().gravity;
+  native_->gravity = settings_.gravity;
   world.setGravity(ToBt(native_->gravity));
 }
 
@@ -354,6 +366,7 @@ bool PhysicsWorld::BuildBody(Body& b) {
   b.poses.clear();
   b.layers.clear();
   for (const auto& c : b.colliders) b.layers.push_back(c->gameObject()->Layer());
+  RefreshLayerFilter(b);
   Vector3 weighted;
   float total = 0;
   std::vector<Vector3> centres;
@@ -623,8 +636,35 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody& rb, bool rebuild) {
 
 // ---- the step ----
 
+void PhysicsWorld::RefreshLayerFilter(Body& b) {
+  b.layerBits = 0;
+  b.collidesWith = 0;
+  for (const int layer : b.layers) {
+    b.layerBits |= 1u << layer;
+    b.collidesWith |= settings_.layerCollisions[static_cast<std::size_t>(layer)];
+  }
+}
+
+// Bullet asks the pair filter only when two boxes start to overlap: a body whose filter
+// changed has its pairs found again.
+void PhysicsWorld::RefilterBody(Body& b) {
+  const std::uint32_t bits = b.layerBits;
+  const std::uint32_t with = b.collidesWith;
+  RefreshLayerFilter(b);
+  if ((bits == b.layerBits && with == b.collidesWith) || !b.inWorld) return;
+  native_->world.refreshBroadphaseProxy(b.object.get());
+  // A body at rest on what it no longer meets must wake to fall.
+  b.object->activate(true);
+}
+
 void PhysicsWorld::FixedStep(float dt) {
-  const Vector3 gravity = Engine::Current().GetSystem<PhysicsSettings>().gravity;
+  if (layerVersion_ != settings_.layerCollisionsVersion) {
+    layerVersion_ = settings_.layerCollisionsVersion;
+    for (auto& body : bodies_) {
+      if (body) RefilterBody(*body);
+    }
+  }
+  const Vector3 gravity = settings_.gravity;
   if (!(gravity == native_->gravity) && gravity.IsFinite()) {
     native_->gravity = gravity;
     native_->world.setGravity(ToBt(gravity));
@@ -809,6 +849,7 @@ void PhysicsWorld::AddPair(const btPersistentManifold& manifold) {
   Collider* c0 = b0->ColliderAt(at.m_index0);
   Collider* c1 = b1->ColliderAt(at.m_index1);
   if (c0 == nullptr || c1 == nullptr) return;
+  if (!settings_.LayersCollide(b0->LayerOf(at.m_index0), b1->LayerOf(at.m_index1))) return;
   // Pairs that no script hears about are not tracked: should one start listening, its first
   // step of touching is an Enter.
   if (!Hears(*b0, *c0) && !Hears(*b1, *c1)) return;
@@ -1040,6 +1081,7 @@ void PhysicsWorld::LayerChanged(GameObject& object) {
     for (std::size_t i = 0; i < b->colliders.size() && i < b->layers.size(); ++i) {
       if (b->colliders[i].get() == c) b->layers[i] = object.Layer();
     }
+    RefilterBody(*b);
   }
 }
 

@@ -107,6 +107,8 @@ class PhysicsWorld final : public FrameSystem {
   void CapSpin(Body& body);
   void WriteBack();
   void Recover(Body& body, Vector3 bad);
+  void RefreshLayerFilter(Body& body);
+  void RefilterBody(Body& body);
 
   // Contacts.
   void GatherPairs();
@@ -137,6 +139,8 @@ class PhysicsWorld final : public FrameSystem {
   static Rigidbody* QueriedRigidbody(const Body& body);
 
   Scene& scene_;
+  const PhysicsSettings& settings_;  // the engine's, which outlives every scene
+  std::uint32_t layerVersion_ = 0;
   std::unique_ptr<Native> native_;
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<int> freeSlots_;
