@@ -1,8 +1,10 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/SceneManager.h"
+#include "scenes/city/CityScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/walk/TestWalkScene.h"
 
 namespace iron {
 
@@ -13,6 +15,9 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register(kMainMenuSceneName, kMainMenuBuildIndex, BuildMainMenu);
   scenes.Register(kLevelSelectionSceneName, kLevelSelectionBuildIndex, BuildLevelSelection);
   scenes.Register(kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection);
+  // Scenes opened by name only.
+  scenes.Register(kCitySceneName, -1, BuildCityScene);
+  scenes.Register(kTestWalkSceneName, -1, BuildTestWalk);
 }
 
 }  // namespace iron

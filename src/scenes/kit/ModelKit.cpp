@@ -5,6 +5,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
+#include "platform/packages/CarController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
@@ -31,20 +34,30 @@ AudioSource* PlacedSound(GameObject* go, std::shared_ptr<AudioClip> clip, bool h
   return source;
 }
 
+// Each limb hangs from a joint group (shoulder, hip) with a second joint half-way down
+// (elbow, knee), so a pose can swing and bend it.
 void Limbs(ModelBuilder& b, Transform* hips) {
   for (float side : {-1.0f, 1.0f}) {
     const std::string prefix = side < 0 ? "Left" : "Right";
     Transform* arm = b.Group(prefix + "Arm", {side * 0.45f, 0.65f, 0}, {}, hips)->transform();
     b.Part("Shoulder", P::Sphere, M(KitPalette::kRobotJoint), {}, {0.22f, 0.22f, 0.22f}, {}, arm);
-    b.Part("UpperArm", P::Capsule, M(KitPalette::kRobotBody), {0, -0.3f, 0}, {0.16f, 0.25f, 0.16f},
+    b.Part("UpperArm", P::Capsule, M(KitPalette::kRobotBody), {0, -0.2f, 0}, {0.16f, 0.17f, 0.16f},
            {}, arm);
-    b.Part("Fist", P::Cube, M(KitPalette::kRobotTrim), {0, -0.62f, 0}, {0.18f, 0.18f, 0.18f}, {},
-           arm);
+    Transform* forearm = b.Group(prefix + "Forearm", {0, -0.36f, 0}, {}, arm)->transform();
+    b.Part("Elbow", P::Sphere, M(KitPalette::kRobotJoint), {}, {0.15f, 0.15f, 0.15f}, {}, forearm);
+    b.Part("LowerArm", P::Capsule, M(KitPalette::kRobotBody), {0, -0.12f, 0}, {0.14f, 0.12f, 0.14f},
+           {}, forearm);
+    b.Part("Fist", P::Cube, M(KitPalette::kRobotTrim), {0, -0.26f, 0}, {0.18f, 0.18f, 0.18f}, {},
+           forearm);
     Transform* leg = b.Group(prefix + "Leg", {side * 0.17f, -0.1f, 0}, {}, hips)->transform();
-    b.Part("Thigh", P::Capsule, M(KitPalette::kRobotBody), {0, -0.4f, 0}, {0.2f, 0.3f, 0.2f}, {},
+    b.Part("Thigh", P::Capsule, M(KitPalette::kRobotBody), {0, -0.22f, 0}, {0.2f, 0.2f, 0.2f}, {},
            leg);
-    b.Part("Foot", P::Cube, M(KitPalette::kRobotJoint), {0, -0.85f, 0.06f}, {0.22f, 0.1f, 0.34f},
-           {}, leg);
+    Transform* shin = b.Group(prefix + "Shin", {0, -0.45f, 0}, {}, leg)->transform();
+    b.Part("Knee", P::Sphere, M(KitPalette::kRobotJoint), {}, {0.17f, 0.17f, 0.17f}, {}, shin);
+    b.Part("Calf", P::Capsule, M(KitPalette::kRobotBody), {0, -0.18f, 0}, {0.18f, 0.16f, 0.18f}, {},
+           shin);
+    b.Part("Foot", P::Cube, M(KitPalette::kRobotJoint), {0, -0.4f, 0.06f}, {0.22f, 0.1f, 0.34f}, {},
+           shin);
   }
 }
 }  // namespace
@@ -89,6 +102,17 @@ GameObject* ModelKit::Car(Scene& scene, const ModelPlacement& placement) {
   }
   PlacedSound(b.root(), SoundKit::Get().engine, true);
   return b.root();
+}
+
+GameObject* ModelKit::DrivableCar(Scene& scene, const ModelPlacement& placement) {
+  GameObject* car = Car(scene, placement);
+  // From the bottom of the body to the roof; the wheels hold it above the road.
+  auto* box = car->AddComponent<BoxCollider>();
+  box->SetCenter({0, 0.85f, -0.05f});
+  box->SetSize({1.8f, 1.0f, 4.0f});
+  car->AddComponent<Rigidbody>()->SetMass(1200);
+  car->AddComponent<CarController>();
+  return car;
 }
 
 GameObject* ModelKit::Building(Scene& scene, const ModelPlacement& placement, int floors,
