@@ -29,8 +29,11 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     // With repetitions, the median of each benchmark stands for it.
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
       const std::string name = run.run_name.str();
+      if (run.error_occurred) {
+        skipped[name] = run.error_message;
+        continue;
+      }
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         Record(name, run);
         medians_.insert(name);
@@ -42,6 +45,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, double> nsPerIteration;
   std::map<std::string, std::map<std::string, double>> counters;
+  std::map<std::string, std::string> skipped;  // benchmarks that stopped with an error, and why
 
  private:
   void Record(const std::string& name, const Run& run) {
@@ -51,7 +55,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   std::set<std::string> medians_;
 };
 
-// Returns the process exit status: 0, or 1 when a ratio is over its limit.
+// Returns the process exit status: 0, or 1 when a ratio is over its limit or one of its
+// benchmarks was skipped (a check that cannot be made is not a check that passed).
 enum class Repetitions { InOrder, Interleaved };
 
 // Interleaved: the repetitions of the benchmarks take turns, so a busy machine or a drifting
@@ -71,6 +76,15 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& c
   int status = 0;
   std::printf("\n%-60s %8s %8s\n", "ratio", "value", "limit");
   for (const RatioCheck& check : checks) {
+    const auto skip = [&](const std::string& name) {
+      auto it = reporter.skipped.find(name);
+      if (it == reporter.skipped.end()) return false;
+      std::printf("%-60s %8s %8.2f SKIPPED: %s\n", check.what.c_str(), "-", check.limit,
+                  it->second.c_str());
+      status = 1;
+      return true;
+    };
+    if (skip(check.ours) || (!check.reference.empty() && skip(check.reference))) continue;
     auto ours = reporter.nsPerIteration.find(check.ours);
     if (ours == reporter.nsPerIteration.end()) continue;  // filtered out on the command line
     double ratio = ours->second;

@@ -29,7 +29,7 @@ const char* RunUsage() {
          "  --at-frame N          the frame the screenshot is taken at (default 60)\n"
          "  --fullscreen          fill the screen\n"
          "  --width W --height H  window size (default 1280x720)\n"
-         "  --fps-report          print frame times and draw calls when the run ends\n"
+         "  --fps-report          print frame times (p50, p99, max, per phase) when the run ends\n"
          "  --help                show this text\n";
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/Progress.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "menus/MenuFlow.h"
@@ -175,8 +176,11 @@ void PlayerSelection::BuyCurrentPlayerWithCashPrice(GameObject* Panel) {
   SaveData& progress = *SaveData::Instance;
   if (!player.Locked || player.LevelRequired >= 1 || progress.Coins < player.cashPrice) return;
   Debug::Log("Current player index: " + std::to_string(current));
-  progress.Coins -= player.cashPrice;
-  SaveLoad::SaveProgress();
+  // One purchase, one save: the price and the unlocked character are written together.
+  Progress::Action purchase;
+  if (!Progress::SpendCoins(player.cashPrice, "PlayerSelection.BuyCurrentPlayerWithCashPrice")) {
+    return;
+  }
   player.Locked = false;
   LocalSavePlayersData();
   UpdateUI();

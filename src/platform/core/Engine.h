@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -44,6 +45,10 @@ class Engine {
     return static_cast<S&>(*systems_.back().system);
   }
 
+  // While on, each frame measures its phases into LastFrameProfile().
+  void SetProfiling(bool on) { profiling_ = on; }
+  const FrameProfile& LastFrameProfile() const { return profile_; }
+
   // True while Frame runs its draw callback.
   bool IsDrawing() const { return drawing_; }
 
@@ -60,6 +65,8 @@ class Engine {
   void RunFixedSteps(Scene& scene);
   template <class F>
   void ForEachSystem(Scene& scene, F&& f);
+  template <class F>
+  void Timed(FrameProfile::Phase phase, F&& f);
 
   EngineOptions options_;
   TimeState time_;
@@ -67,6 +74,8 @@ class Engine {
   std::vector<SystemEntry> systems_;
   Engine* previous_ = nullptr;
   bool drawing_ = false;
+  bool profiling_ = false;
+  FrameProfile profile_;
 };
 
 }  // namespace iron

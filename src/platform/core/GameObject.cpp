@@ -24,6 +24,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
   components_.push_back(std::move(component));
   typeIndices_.push_back(type.index);
   scene_->RefreshComponent(*c);
+  if (type.isScript) scene_->ForEachSystem([this](FrameSystem& s) { s.ScriptsChanged(*this); });
 }
 
 std::unique_ptr<Component> GameObject::Detach(Component& component) {

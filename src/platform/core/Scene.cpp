@@ -426,7 +426,9 @@ void Scene::DestroyImmediate(Component& c) {
     std::erase(go->scripts_, &script);
   }
   c.Release();
+  const bool script = c.type().isScript;
   if (std::unique_ptr<Component> gone = go->Detach(c)) componentGraveyard_.push_back(std::move(gone));
+  if (script) ForEachSystem([go](FrameSystem& s) { s.ScriptsChanged(*go); });
 }
 
 std::unique_ptr<GameObject> Scene::TakeOwnership(GameObject& object) {

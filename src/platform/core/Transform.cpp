@@ -61,6 +61,7 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   localPosition_ = p;
   localRotation_ = q.Normalized();
   MarkDirty();
+  NotifyLayoutOwner();
 }
 
 void Transform::SetLocalScale(Vector3 s) {

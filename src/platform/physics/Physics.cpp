@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Debug.h"
 
@@ -67,15 +68,17 @@ void Physics::SetQueriesHitTriggers(bool hit) { Settings().queriesHitTriggers = 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                       std::int32_t layerMask, QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
-  return world != nullptr &&
-         world->Raycast(origin, direction, maxDistance, MakeQuery(layerMask, triggers), &hit);
+  if (world == nullptr) return false;
+  return PhysicsQueries(*world).Raycast(origin, direction, maxDistance,
+                                        MakeQuery(layerMask, triggers), &hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::int32_t layerMask,
                       QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
-  return world != nullptr &&
-         world->Raycast(origin, direction, maxDistance, MakeQuery(layerMask, triggers), nullptr);
+  if (world == nullptr) return false;
+  return PhysicsQueries(*world).Raycast(origin, direction, maxDistance,
+                                        MakeQuery(layerMask, triggers), nullptr);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::int32_t layerMask,
@@ -88,7 +91,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
                                             QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
   if (world == nullptr) return {};
-  return world->RaycastAll(origin, direction, maxDistance, MakeQuery(layerMask, triggers));
+  return PhysicsQueries(*world).RaycastAll(origin, direction, maxDistance,
+                                           MakeQuery(layerMask, triggers));
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
@@ -113,8 +117,9 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                          float maxDistance, std::int32_t layerMask,
                          QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
-  return world != nullptr && world->SphereCast(origin, radius, direction, maxDistance,
-                                               MakeQuery(layerMask, triggers), &hit);
+  if (world == nullptr) return false;
+  return PhysicsQueries(*world).SphereCast(origin, radius, direction, maxDistance,
+                                           MakeQuery(layerMask, triggers), &hit);
 }
 
 bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
@@ -127,7 +132,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius,
                                               QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
   if (world == nullptr) return {};
-  return world->OverlapSphere(position, radius, MakeQuery(layerMask, triggers));
+  return PhysicsQueries(*world).OverlapSphere(position, radius, MakeQuery(layerMask, triggers));
 }
 
 }  // namespace iron

@@ -32,6 +32,7 @@ class EventSystem final : public FrameSystem {
 
   void FrameStart() override;
   void VisibilityStep() override;
+  bool LaysOutInterface() const override { return true; }
 
   // The raycast target drawn topmost at this point, or null.
   Graphic* RaycastTopmost(Vector2 screenPoint);
