@@ -77,7 +77,8 @@ TEST_F(GlesRenderTest, TheKnownPictureComesOutAsOnDesktop) {
 TEST_F(GlesRenderTest, TheGameplayCityDrawsWithItsSkyAndStreets) {
   options.scene = "GamePlay";
   options.level = 1;
-  options.atFrame = 4;
+  // Screenshots step game time by a fixed sixtieth: past the level's one-second fade-in.
+  options.atFrame = 75;
   const PixelImage image = Shoot(RegisterGameScenes);
   ASSERT_EQ(image.width, 640);
   // Sky along the top middle (between the buildings and the marker's beacon): a light haze,
