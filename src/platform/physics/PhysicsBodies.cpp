@@ -172,6 +172,7 @@ bool PhysicsWorld::BuildBody(Body& b) {
     b.object->setMassProps(mass, inertia);
   }
   btRigidBody& object = *b.object;
+  object.setUserIndex3(static_cast<int>(b.layerBits));
   int flags = object.getCollisionFlags() &
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                 btCollisionObject::CF_NO_CONTACT_RESPONSE);

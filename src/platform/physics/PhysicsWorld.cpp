@@ -119,6 +119,8 @@ void PhysicsWorld::RefreshLayerFilter(Body& b) {
     b.layerBits |= 1u << layer;
     b.collidesWith |= settings_.layerCollisions[static_cast<std::size_t>(layer)];
   }
+  // Kept on Bullet's own object too, which a query has in hand without reaching the body.
+  if (b.object != nullptr) b.object->setUserIndex3(static_cast<int>(b.layerBits));
 }
 
 // Bullet asks the pair filter only when two boxes start to overlap: a body whose filter
@@ -178,6 +180,12 @@ const PhysicsWorld::Body* PhysicsWorld::QueriedBody(const btCollisionObject* obj
   if (b == nullptr || !b->touches || (b->trigger && !query.hitTriggers)) return nullptr;
   if (!b->OnLayers(b->Child(shape), query.layerMask)) return nullptr;
   return b;
+}
+
+bool PhysicsWorld::QueriedLayersMeet(const btCollisionObject* object, const Query& query) {
+  // Objects that others add (a vehicle's parts) have no body and are tested as before.
+  if (object == nullptr || object->getUserPointer() == nullptr) return true;
+  return (object->getUserIndex3() & query.layerMask) != 0;
 }
 
 int PhysicsWorld::QueriedChild(const Body& body, int shape) { return body.Child(shape); }
