@@ -20,7 +20,8 @@ struct RatioCheck {
   std::string reference;
   double limit;
   std::string what;
-  // When set, the check reads this counter of `ours` instead of its time.
+  // When set, the check reads this counter of `ours` instead of its time; with a reference,
+  // the counter must be the same on both sides (the same answers, not only the same speed).
   std::string counter = {};
 };
 
@@ -37,6 +38,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         Record(name, run);
         medians_.insert(name);
+      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "stddev") {
+        stddev[name] = run.GetAdjustedRealTime();
       } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
         Record(name, run);
       }
@@ -45,7 +48,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, double> nsPerIteration;
   std::map<std::string, std::map<std::string, double>> counters;
-  std::map<std::string, std::string> skipped;  // benchmarks that stopped with an error, and why
+  std::map<std::string, std::string> skipped;
+  std::map<std::string, double> stddev;  // with repetitions: the spread of each benchmark  // benchmarks that stopped with an error, and why
 
  private:
   void Record(const std::string& name, const Run& run) {
@@ -54,6 +58,27 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
   std::set<std::string> medians_;
 };
+
+// With repetitions, how far each side of a check swung (standard deviation over median), so
+// a ratio near its limit can be told apart from noise: "  spread 3.1% / 2.4%".
+inline std::string Spread(const RecordingReporter& reporter, const RatioCheck& check) {
+  if (!check.counter.empty()) return "";
+  const auto of = [&](const std::string& name) {
+    auto sd = reporter.stddev.find(name);
+    auto median = reporter.nsPerIteration.find(name);
+    if (sd == reporter.stddev.end() || median == reporter.nsPerIteration.end() ||
+        median->second <= 0) {
+      return std::string();
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", 100.0 * sd->second / median->second);
+    return std::string(text);
+  };
+  const std::string ours = of(check.ours);
+  if (ours.empty()) return "";
+  const std::string theirs = check.reference.empty() ? "" : of(check.reference);
+  return "  spread " + ours + (theirs.empty() ? "" : " / " + theirs);
+}
 
 // Returns the process exit status: 0, or 1 when a ratio is over its limit or one of its
 // benchmarks was skipped (a check that cannot be made is not a check that passed).
@@ -93,6 +118,15 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& c
       auto counter = counters.find(check.counter);
       if (counter == counters.end()) continue;
       ratio = counter->second;
+      if (!check.reference.empty()) {
+        const auto& theirs = reporter.counters[check.reference];
+        auto other = theirs.find(check.counter);
+        const bool same = other != theirs.end() && other->second == counter->second;
+        std::printf("%-60s %8s %8s %s\n", check.what.c_str(), same ? "same" : "differ", "",
+                    same ? "ok" : "OVER");
+        if (!same) status = 1;
+        continue;
+      }
     }
     if (!check.reference.empty()) {
       auto reference = reporter.nsPerIteration.find(check.reference);
@@ -100,8 +134,8 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& c
       ratio = ours->second / reference->second;
     }
     const bool within = ratio <= check.limit;
-    std::printf("%-60s %8.3f %8.2f %s\n", check.what.c_str(), ratio, check.limit,
-                within ? "ok" : "OVER");
+    std::printf("%-60s %8.3f %8.2f %s%s\n", check.what.c_str(), ratio, check.limit,
+                within ? "ok" : "OVER", Spread(reporter, check).c_str());
     if (!within) status = 1;
   }
   return status;

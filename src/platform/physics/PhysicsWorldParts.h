@@ -52,7 +52,7 @@ struct PhysicsWorld::Body {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<Vector3> scales;  // the world scale each shape was built for
   std::vector<int> layers;      // each collider's object's layer, kept by LayerChanged
-  std::uint32_t layerBits = 0;     // the layers of its colliders (queries skip whole bodies by it)
+  std::uint32_t layerBits = 0;  // the layers of its colliders; queries skip bodies by it
   std::uint32_t collidesWith = ~0u;  // the layers any of them collides with
   std::vector<physics::ChildPose> poses;
   std::vector<int> followers;  // trigger bodies that follow this rigid body
