@@ -1,16 +1,20 @@
 // The main menu: balances, play, help, rating, other games, reset, exit with its confirmation,
 // the daily-rewards panel, the promotion banner and the ad hooks.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ads/CrossPromotion.h"
 #include "ads/EnableDisableEventHandler.h"
 #include "menus/DailyRewards.h"
 #include "menus/DeveloperTools.h"
+#include "menus/GameSettings.h"
 #include "menus/MainMenu.h"
 #include "platform/core/Scene.h"
 #include "scenes/kit/IconKit.h"
 #include "scenes/menus/MenuSceneKit.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/menus/SettingsPanel.h"
 
 namespace iron {
 
@@ -51,21 +55,35 @@ void ShowRewardIcon(Image* picture, const char* icon) {
   }
 }
 
+// The keys shown are the ones bound now, in two columns, filled in each time help opens.
+void ShowControls(Text* left, Text* right) {
+  const std::vector<std::string> lines = GameSettings::Current().ControlsLines();
+  const std::size_t half = (lines.size() + 1) / 2;
+  left->text.clear();
+  right->text.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) (i < half ? left : right)->text += lines[i] + "\n";
+}
+
 GameObject* HelpPanel(Transform* canvas, MainMenu* menu) {
-  GameObject* panel = MenuSceneKit::Dialog(canvas, "HelpPanel", "HOW TO PLAY", {1300, 700});
+  GameObject* panel = MenuSceneKit::Dialog(canvas, "HelpPanel", "HOW TO PLAY", {1600, 960});
   Transform* card = MenuSceneKit::CardOf(panel);
-  UiBuilder::CreateText(card, "Help", UiLayout::At(UiLayout::Center, {0, 20}, {1180, 420}),
-                        "Pick a robot, choose a level and reach its target score. Fight as a "
-                        "robot, drive as a car or roll as an animal: each form has its own "
-                        "weapons. Coins unlock robots, gems buy body colours. Come back every day "
-                        "for a reward.",
-                        38);
+  UiBuilder::CreateText(card, "Help", UiLayout::At(UiLayout::Top, {0, -170}, {1480, 130}),
+                        "Pick a robot, choose a level and reach its markers and its target score. Change "
+                        "between robot, car and rolling animal on the way. Coins unlock robots, gems buy "
+                        "body colours. Come back every day for a reward.",
+                        34);
+  Text* left = UiBuilder::CreateText(card, "Controls Left", UiLayout::At(UiLayout::Top, {-370, -480}, {700, 440}), "", 28,
+                                     Text::Anchor::UpperLeft);
+  Text* right = UiBuilder::CreateText(card, "Controls Right", UiLayout::At(UiLayout::Top, {370, -480}, {700, 440}), "", 28,
+                                      Text::Anchor::UpperLeft);
   MenuSceneKit::Toggle(card, "CLOSE", UiLayout::At(UiLayout::Bottom, {0, 70}, {360, 90}), panel, false,
                        MenuSceneKit::kAccent);
   // The help card leaves room for the medium rectangle in the corner while it is up.
   auto* ads = panel->AddComponent<EnableDisableEventHandler>();
   Ref<MainMenu> owner(menu);
-  ads->onEnableEvent.AddListener([owner] {
+  Ref<Text> leftRef(left), rightRef(right);
+  ads->onEnableEvent.AddListener([owner, leftRef, rightRef] {
+    if (leftRef && rightRef) ShowControls(leftRef.get(), rightRef.get());
     if (MainMenu* m = owner.get()) m->ShowMRec();
   });
   ads->onDisableEvent.AddListener([owner] {
@@ -232,6 +250,10 @@ void BuildMainMenu(Scene& scene) {
   MenuSceneKit::Toggle(canvas, "EXIT", UiLayout::At(UiLayout::Center, {250, -250}, kButton), exit, true);
   menu->HelpPanel = help;
   menu->ExitPanel = exit;
+  Button* settings = MenuSceneKit::Toggle(canvas, "SETTINGS", UiLayout::At(UiLayout::TopLeft, {180, -280}, {300, 90}),
+                                          BuildSettingsPanel(canvas), true);
+  settings->GetComponentInChildren<Text>(true)->rectTransform()->SetAnchoredPosition({25, 0});
+  IconKit::Create(settings->transform(), "Gear", UiLayout::At(UiLayout::Left, {45, 0}, {50, 50}));
 
   DailyRewards* rewards = BuildDailyRewards(canvas, scene);
   GameObject* reset = ResetPanel(canvas, menu, rewards);
