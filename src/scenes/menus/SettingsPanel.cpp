@@ -16,9 +16,10 @@ constexpr Vector2 kCard{1800, 1010};
 constexpr float kRow = 47;
 constexpr int kFont = 28;
 
-Button* Clicks(Transform* parent, const std::string& label, const UiLayout& layout, SettingsScreen* screen,
-               std::function<void(SettingsScreen&)> action, Color color = MenuSceneKit::kQuiet) {
-  Button* button = UiBuilder::CreateButton(parent, label + " Button", layout, label, color);
+Button* Clicks(Transform* parent, const std::string& name, const UiLayout& layout, SettingsScreen* screen,
+               std::function<void(SettingsScreen&)> action, const std::string& label = {},
+               Color color = MenuSceneKit::kQuiet) {
+  Button* button = MenuSceneKit::Framed(parent, name + " Button", layout, label.empty() ? name : label, color);
   Ref<SettingsScreen> owner(screen);
   button->onClick.AddListener([owner, action] {
     if (SettingsScreen* s = owner.get()) action(*s);
@@ -38,18 +39,18 @@ Text* Stepper(Transform* card, const char* name, float y, SettingsScreen* screen
               std::function<void(SettingsScreen&, float)> step, float by) {
   Label(card, std::string(name) + " Label", UiLayout::At(UiLayout::TopLeft, {80, y}, {330, 70}), name, 36);
   Clicks(card, std::string(name) + " -", UiLayout::At(UiLayout::TopLeft, {420, y}, {80, 70}), screen,
-         [step, by](SettingsScreen& s) { step(s, -by); });
+         [step, by](SettingsScreen& s) { step(s, -by); }, "-");
   Text* value = Label(card, std::string(name) + " Value", UiLayout::At(UiLayout::TopLeft, {510, y}, {150, 70}), "", 36,
                       Text::Anchor::MiddleCenter);
   Clicks(card, std::string(name) + " +", UiLayout::At(UiLayout::TopLeft, {670, y}, {80, 70}), screen,
-         [step, by](SettingsScreen& s) { step(s, by); });
+         [step, by](SettingsScreen& s) { step(s, by); }, "+");
   return value;
 }
 
 // "FULLSCREEN   [OFF]": a switch whose label is its state.
 Text* Switch(Transform* card, const char* name, float y, SettingsScreen* screen, std::function<void(SettingsScreen&)> flip) {
   Label(card, std::string(name) + " Label", UiLayout::At(UiLayout::TopLeft, {80, y}, {330, 70}), name, 36);
-  Button* button = Clicks(card, name, UiLayout::At(UiLayout::TopLeft, {420, y}, {330, 70}), screen, std::move(flip));
+  Button* button = Clicks(card, name, UiLayout::At(UiLayout::TopLeft, {420, y}, {330, 70}), screen, std::move(flip), "OFF");
   return button->GetComponentInChildren<Text>(true);
 }
 
@@ -63,7 +64,7 @@ void Bindings(Transform* card, SettingsScreen* screen) {
     const std::string name = actions[i].name;
     Label(card, name + " Label", UiLayout::At(UiLayout::TopLeft, {860, y}, {360, kRow - 6}), name, kFont);
     Button* key = Clicks(card, name + " Key", UiLayout::At(UiLayout::TopLeft, {1230, y}, {250, kRow - 6}), screen,
-                         [i](SettingsScreen& s) { s.StartBinding(i, false); });
+                         [i](SettingsScreen& s) { s.StartBinding(i, false); }, "-");
     screen->keyTexts.emplace_back(key->GetComponentInChildren<Text>(true));
     if (actions[i].gamePad == KeyCode::None) {
       screen->padTexts.emplace_back(Label(card, name + " Pad", UiLayout::At(UiLayout::TopLeft, {1500, y}, {250, kRow - 6}),
@@ -71,7 +72,7 @@ void Bindings(Transform* card, SettingsScreen* screen) {
       continue;
     }
     Button* pad = Clicks(card, name + " Pad", UiLayout::At(UiLayout::TopLeft, {1500, y}, {250, kRow - 6}), screen,
-                         [i](SettingsScreen& s) { s.StartBinding(i, true); });
+                         [i](SettingsScreen& s) { s.StartBinding(i, true); }, "-");
     screen->padTexts.emplace_back(pad->GetComponentInChildren<Text>(true));
   }
   for (Ref<Text>& text : screen->keyTexts) text->fontSize = kFont;
