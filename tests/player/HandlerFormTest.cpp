@@ -145,6 +145,25 @@ TEST_F(HandlerTest, TheAnimalComesBackFromTheCarWithItsBodyAboveTheForm) {
   testing::ExpectNear(lizardBody->transform()->LocalPosition(), {0, 1, 0});
 }
 
+TEST_F(HandlerTest, TheRobotComesBackWhereTheAnimalRolledTo) {
+  Step();
+  handler->Transform_Robot_To_Cow();
+  StepSeconds(1.3f);
+  ASSERT_TRUE(lizard->ActiveSelf());
+  // The ball rolled away from the form object, and the head rode on it.
+  lizardBody->transform()->SetPosition({40, 0.8f, 12});
+  lizardHead->transform()->SetPosition({40, 0.8f, 12});
+  handler->Transform_Cow_To_Robot();
+  StepSeconds(2.3f);
+  ASSERT_TRUE(robot->ActiveSelf());
+  testing::ExpectNear(robot->transform()->Position(), {40, 0.8f, 12});
+
+  handler->Transform_Robot_To_Cow();
+  StepSeconds(1.3f);
+  testing::ExpectNear(lizardBody->transform()->LocalPosition(), {0, 1, 0});
+  testing::ExpectNear(lizard->transform()->Position(), {40, 0.8f, 12}, 0.05f);
+}
+
 TEST_F(HandlerTest, AFormShownAgainStartsAtRest) {
   Step();
   robot->GetComponent<Rigidbody>()->SetVelocity({20, 0, 0});
