@@ -93,6 +93,7 @@ bool DesktopRunner::OpenWindow() {
   settings.width = options_.width;
   settings.height = options_.height;
   settings.fullscreen = options_.fullscreen;
+  settings.gles = options_.gles;
   window_ = DesktopWindow::Open(settings, error);
   if (window_ == nullptr) {
     std::fprintf(stderr, "ironshift: %s\n", error.c_str());
@@ -226,7 +227,8 @@ int DesktopRunner::Run() {
     PollEvents();
     if (quit_) break;
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double delta = Seconds(last, now);
+    // A screenshot is of a frame of game time, not of how fast this machine got there.
+    const double delta = options_.screenshot.empty() ? Seconds(last, now) : kFixedFrameStep;
     last = now;
     UpdateSurface();
     const bool hidden = window_->Minimized() || width_ < 1 || height_ < 1;

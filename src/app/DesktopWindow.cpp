@@ -11,17 +11,30 @@ namespace {
 
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
+constexpr int kEsMinor = 0;
 
-void SetContextAttributes() {
+void SetContextAttributes(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? kEsMinor : kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, gles ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+// With no display SDL may settle for a driver that shows nothing; that is only wanted when
+// the environment asked for it by name (tests do).
+bool FellBackToInvisibleDriver() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current == nullptr) return false;
+  const std::string driver = current;
+  if (driver != "offscreen" && driver != "dummy") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked == nullptr || std::string(asked).find(driver) == std::string::npos;
 }
 
 std::string Text(const GLubyte* s) { return s != nullptr ? reinterpret_cast<const char*>(s) : "?"; }
@@ -38,7 +51,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
     return nullptr;
   }
   window->ownsVideo_ = true;
-  SetContextAttributes();
+  if (FellBackToInvisibleDriver()) {
+    error = std::string("no display to open a window on (only SDL's ") + SDL_GetCurrentVideoDriver() +
+            " video driver started, which shows nothing); run with --headless to play without a window";
+    return nullptr;
+  }
+  SetContextAttributes(settings.gles);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window->window_ =
@@ -49,23 +67,25 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
             "); run with --headless to play without a window";
     return nullptr;
   }
-  if (!window->CreateContext(error)) return nullptr;
+  if (!window->CreateContext(settings.gles, error)) return nullptr;
   // Vsync is a wish: some drivers (the off-screen one) have no swap interval to set.
   if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   return window;
 }
 
-bool DesktopWindow::CreateContext(std::string& error) {
+bool DesktopWindow::CreateContext(bool gles, std::string& error) {
+  const std::string wanted = gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
-    error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
+    error = wanted + " is not available (" + SDL_GetError() +
             "); run with --headless to play without a window";
     return false;
   }
-  if (epoxy_gl_version() < kGlMajor * 10 + kGlMinor) {
-    error = "OpenGL 3.3 core is not available (the driver offers " +
-            Text(glGetString(GL_VERSION)) + "); run with --headless to play without a window";
+  const int needed = kGlMajor * 10 + (gles ? kEsMinor : kGlMinor);
+  if (epoxy_is_desktop_gl() == gles || epoxy_gl_version() < needed) {
+    error = wanted + " is not available (the driver offers " + Text(glGetString(GL_VERSION)) +
+            "); run with --headless to play without a window";
     return false;
   }
   return true;
