@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "app/AudioDevice.h"
+#include "app/AutoPlayer.h"
 #include "app/DesktopWindow.h"
 #include "app/DriverAllocations.h"
 #include "app/EventTranslator.h"
 #include "app/FirstScene.h"
 #include "app/FrameRenderer.h"
 #include "app/FrameStats.h"
+#include "app/FrameTimes.h"
 #include "app/PauseAction.h"
 #include "app/Screenshot.h"
+#include "menus/GameSettings.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -61,6 +64,8 @@ class DesktopRunner {
   void PollEvents();
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleWindow(const SDL_WindowEvent& window);
+  void FollowSettings();
+  void PauseOn(const InputEvent& event);
   void UpdateSurface();
   void Draw(int& drawCalls, double& renderSeconds);
   bool ScreenshotDue() const;
@@ -74,6 +79,7 @@ class DesktopRunner {
   std::shared_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;
   FrameStats stats_;
+  FrameTimes times_;
   std::vector<InputEvent> events_;
   int width_ = 1, height_ = 1;
   long long frame_ = 0;
@@ -82,6 +88,10 @@ class DesktopRunner {
   bool screenshotAsked_ = false;
   std::string screenshotError_;
   bool screenshotWritten_ = false;
+  int settingsSeen_ = -1;
+  bool fullscreenSetting_ = false;
+  // --autoplay in the window: the scripted player plays while a person watches.
+  std::unique_ptr<AutoPlayer> autoplay_;
 };
 
 bool DesktopRunner::OpenWindow() {
@@ -89,7 +99,8 @@ bool DesktopRunner::OpenWindow() {
   WindowSettings settings;
   settings.width = options_.width;
   settings.height = options_.height;
-  settings.fullscreen = options_.fullscreen;
+  fullscreenSetting_ = GameSettings::Current().fullscreen;
+  settings.fullscreen = options_.fullscreen || fullscreenSetting_;
   settings.gles = options_.gles;
   window_ = DesktopWindow::Open(settings, error);
   if (window_ == nullptr) {
@@ -131,8 +142,10 @@ int DesktopRunner::LoadFirstScene(const SceneRegistration& registerScenes) {
 int DesktopRunner::Start(const SceneRegistration& registerScenes) {
   Application::SetHeadless(false);
   if (!options_.dataDir.empty()) Application::SetDataPathOverride(options_.dataDir);
+  GameSettings::Reload();
   if (!OpenWindow()) return 1;
   engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, false});
+  engine_->SetProfiling(options_.fpsReport);
   OpenSound();
   UpdateSurface();
   return LoadFirstScene(registerScenes);
@@ -151,7 +164,6 @@ void DesktopRunner::HandleKey(const SDL_KeyboardEvent& key) {
   switch (key.keysym.scancode) {
     case SDL_SCANCODE_F3: showReadout_ = !showReadout_; break;
     case SDL_SCANCODE_F12: screenshotAsked_ = true; break;
-    case SDL_SCANCODE_ESCAPE: PauseAction::Press(engine_->ActiveScene()); break;
     default: break;
   }
 }
@@ -169,19 +181,41 @@ void DesktopRunner::HandleWindow(const SDL_WindowEvent& window) {
   }
 }
 
+// Pause is the key and pad button the player bound to it, as the game reads them.
+void DesktopRunner::PauseOn(const InputEvent& event) {
+  if (GameSettings::Capturing()) return;
+  const bool key = event.type == InputEvent::Type::KeyDown && event.key == KeyCode::Escape;
+  const bool pad = event.type == InputEvent::Type::PadButtonDown && event.key == KeyOf(PadButton::Start);
+  if (key || pad) PauseAction::Press(engine_->ActiveScene());
+}
+
+// The window and the key map follow the settings panel as it changes them.
+void DesktopRunner::FollowSettings() {
+  translator_->SetKeyMapEnabled(!GameSettings::Capturing());
+  if (settingsSeen_ == GameSettings::Revision()) return;
+  settingsSeen_ = GameSettings::Revision();
+  const GameSettings& settings = GameSettings::Current();
+  translator_->SetKeyMap(settings.GameKeyMap());
+  if (settings.fullscreen != fullscreenSetting_) {
+    fullscreenSetting_ = settings.fullscreen;
+    window_->SetFullscreen(settings.fullscreen);
+  }
+}
+
 void DesktopRunner::PollEvents() {
+  FollowSettings();
   SDL_Event e;
   InputQueue& queue = Input::Queue();
   while (SDL_PollEvent(&e) != 0) {
     if (e.type == SDL_QUIT) quit_ = true;
     if (e.type == SDL_KEYDOWN) HandleKey(e.key);
     if (e.type == SDL_WINDOWEVENT) HandleWindow(e.window);
-    if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-      PauseAction::Press(engine_->ActiveScene());
-    }
     events_.clear();
     translator_->Translate(e, events_);
-    for (const InputEvent& event : events_) queue.Push(event);
+    for (const InputEvent& event : events_) {
+      PauseOn(event);
+      queue.Push(event);
+    }
   }
 }
 
@@ -218,6 +252,7 @@ void DesktopRunner::Draw(int& drawCalls, double& renderSeconds) {
 }
 
 int DesktopRunner::Run() {
+  if (options_.autoplay) autoplay_ = std::make_unique<AutoPlayer>(AutoPlayer::LevelPolicy());
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit_ && !Application::IsQuitRequested()) {
     PollEvents();
@@ -231,11 +266,13 @@ int DesktopRunner::Run() {
     int drawCalls = 0;
     double renderSeconds = 0;
     ++frame_;
+    if (autoplay_) autoplay_->BeforeFrame(static_cast<float>(delta));
     engine_->Frame(static_cast<float>(delta), [&] {
       if (!hidden) Draw(drawCalls, renderSeconds);
     });
     const double frameSeconds = Seconds(now, SDL_GetPerformanceCounter());
     stats_.Add(delta, frameSeconds - renderSeconds, renderSeconds, drawCalls);
+    if (options_.fpsReport) times_.Add(frameSeconds, engine_->LastFrameProfile());
     if (hidden) {
       SDL_Delay(kHiddenFrameDelayMs);
     } else if (!quit_) {
@@ -257,7 +294,10 @@ int DesktopRunner::Run() {
 
 int DesktopRunner::Finish(int status) {
   StoredSettings::Flush();
-  if (options_.fpsReport) std::printf("%s\n", stats_.Report().c_str());
+  if (options_.fpsReport) {
+    std::printf("%s\n", stats_.Report().c_str());
+    std::printf("ironshift: %s\n", times_.Report().c_str());
+  }
   std::fflush(stdout);
   return status;
 }
