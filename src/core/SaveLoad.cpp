@@ -295,8 +295,9 @@ bool SaveLoad::SaveProgress() {
   const std::string path = GetSavePath();
   std::string error;
   if (!ReleaseHeldBadFile(path, error)) {
-    Debug::LogError("Progress not saved to '" + path + "': the unreadable file there has no copy (" +
-                    error + "); play goes on with the progress in memory");
+    Debug::LogError("Progress not saved to '" + path +
+                    "': the unreadable file there has no copy (" + error +
+                    "); play goes on with the progress in memory");
     return false;
   }
   if (!WriteFileAtomically(path, text, &error)) {
@@ -334,8 +335,8 @@ void SaveLoad::DeleteProgress() {
   const std::string path = GetSavePath();
   std::string error;
   if (!ReleaseHeldBadFile(path, error)) {
-    Debug::LogError("DeleteProgress: '" + path + "' is not removed: it can't be read and has no copy (" +
-                    error + ")");
+    Debug::LogError("DeleteProgress: '" + path +
+                    "' is not removed: it can't be read and has no copy (" + error + ")");
     return;
   }
   std::error_code ec;

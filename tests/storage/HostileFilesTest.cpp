@@ -48,35 +48,34 @@ struct Store {
 std::string ValidSaveText(const std::string& members) {
   SaveData record;
   record.Coins = kCoinsInFile;
-  std::string text = SaveLoad::Serialize(record, SaveLoad::HashGenerator(SaveLoad::Serialize(record, "")));
+  std::string text =
+      SaveLoad::Serialize(record, SaveLoad::HashGenerator(SaveLoad::Serialize(record, "")));
   return text.insert(1, members);
 }
 
-const Store kSave{
-    "Save", SaveLoad::kFileName, ValidSaveText,
-    [] {
-      GameManager::ResetForTests();
-      GameManager::Instance().StartSession();
-      return SaveData::Instance->Coins;
-    },
-    [](int coins) {
-      SaveData::Instance->Coins = coins;
-      return SaveLoad::SaveProgress();
-    }};
+const Store kSave{"Save", SaveLoad::kFileName, ValidSaveText,
+                  [] {
+                    GameManager::ResetForTests();
+                    GameManager::Instance().StartSession();
+                    return SaveData::Instance->Coins;
+                  },
+                  [](int coins) {
+                    SaveData::Instance->Coins = coins;
+                    return SaveLoad::SaveProgress();
+                  }};
 
-const Store kSettings{
-    "Settings", "settings.json",
-    [](const std::string& members) {
-      return "{" + members + "\"Coins\": " + std::to_string(kCoinsInFile) + "}";
-    },
-    [] {
-      StoredSettings::ReloadForTests();
-      return StoredSettings::GetInt("Coins");
-    },
-    [](int coins) {
-      StoredSettings::SetInt("Coins", coins);
-      return StoredSettings::Save();
-    }};
+const Store kSettings{"Settings", "settings.json",
+                      [](const std::string& members) {
+                        return "{" + members + "\"Coins\": " + std::to_string(kCoinsInFile) + "}";
+                      },
+                      [] {
+                        StoredSettings::ReloadForTests();
+                        return StoredSettings::GetInt("Coins");
+                      },
+                      [](int coins) {
+                        StoredSettings::SetInt("Coins", coins);
+                        return StoredSettings::Save();
+                      }};
 
 // Where the player's bytes are after start-up.
 enum class Kept {
@@ -120,7 +119,8 @@ std::string Fingerprint(const fs::path& file) {
   if (S_ISDIR(info.st_mode)) return "directory";
   if (!S_ISREG(info.st_mode)) return "special file";
   std::string out = "file of " + std::to_string(info.st_size) + " bytes";
-  if (info.st_size <= (16 << 20)) out += ", digest " + std::to_string(std::hash<std::string>{}(Read(file)));
+  if (info.st_size <= (16 << 20))
+    out += ", digest " + std::to_string(std::hash<std::string>{}(Read(file)));
   return out;
 }
 
@@ -222,9 +222,9 @@ const std::vector<HostileFile> kHostileFiles = {
        }
        std::sort(temporary.begin(), temporary.end());
        const std::string base = file.filename().string();
-       EXPECT_EQ(temporary, (std::vector<std::string>{
-                                base + ".tmp." + std::to_string(::getppid()) + ".2",
-                                base + ".tmp.notes"}));
+       EXPECT_EQ(temporary,
+                 (std::vector<std::string>{base + ".tmp." + std::to_string(::getppid()) + ".2",
+                                           base + ".tmp.notes"}));
      }},
 };
 
@@ -284,8 +284,7 @@ std::vector<Case> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileFileTest, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.store->name) + "_" +
-                                  info.param.file->name;
+                           return std::string(info.param.store->name) + "_" + info.param.file->name;
                          });
 
 }  // namespace

@@ -16,7 +16,8 @@ std::string FullSaveText() {
   record.Level = 12;
   record.Coins = 4321;
   record.TargetInLevel = 3.7f;
-  for (int i = 0; i < 3; ++i) record.players.push_back({"Robot " + std::to_string(i), {true, false}, i, i > 0});
+  for (int i = 0; i < 3; ++i)
+    record.players.push_back({"Robot " + std::to_string(i), {true, false}, i, i > 0});
   DailyRewardsSaveableData rewards;
   rewards.rewards.push_back({"Day 1", true});
   rewards.rewards.push_back({"Day 2", false});
@@ -40,9 +41,12 @@ std::vector<std::string> DamagedVersions(const std::string& text) {
       out.push_back(std::move(changed));
     }
   }
-  const std::string splices[] = {std::string(200, '['), std::string(70, '[') + std::string(70, ']'),
-                                 "\"" + std::string(5000, 'x') + "\": 1, ", "1e999999, ",
-                                 "\"\\ud800\", ", "-0, 18446744073709551616, "};
+  const std::string splices[] = {std::string(200, '['),
+                                 std::string(70, '[') + std::string(70, ']'),
+                                 "\"" + std::string(5000, 'x') + "\": 1, ",
+                                 "1e999999, ",
+                                 "\"\\ud800\", ",
+                                 "-0, 18446744073709551616, "};
   for (const std::string& splice : splices) {
     for (std::size_t at : {std::size_t{1}, text.size() / 2}) {
       out.push_back(std::string(text).insert(at, splice));

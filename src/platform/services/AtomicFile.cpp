@@ -192,7 +192,8 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
     if (::unlink(entry.path().c_str()) == 0) {
       ++removed;
     } else {
-      Debug::LogWarning(Describe("can't remove the unfinished temporary file", entry.path(), errno));
+      Debug::LogWarning(
+          Describe("can't remove the unfinished temporary file", entry.path(), errno));
     }
   }
   if (removed > 0) {

@@ -23,8 +23,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
 // (when given) saying which.
 std::optional<std::string> ReadWholeFile(
     const std::filesystem::path& path,
-    std::size_t maxBytes = std::numeric_limits<std::size_t>::max(),
-    std::string* problem = nullptr);
+    std::size_t maxBytes = std::numeric_limits<std::size_t>::max(), std::string* problem = nullptr);
 
 // Removes the temporary files WriteFileAtomically left beside `path` in writes that never
 // finished: those named after `path` whose process has ended (or carries this process's id,

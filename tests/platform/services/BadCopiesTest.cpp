@@ -1,9 +1,8 @@
-#include "platform/services/BadCopies.h"
-
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/BadCopies.h"
 
 namespace iron {
 namespace {
@@ -19,9 +18,9 @@ TEST(BadCopies, EachNewCopyMovesTheOlderOnesAlongAndTheOldestIsDropped) {
     WriteText(file, "damaged file " + std::to_string(run));
     ASSERT_TRUE(KeepBadCopy(file));
   }
-  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"save.json.bad", "save.json.bad.1",
-                                                           "save.json.bad.2", "save.json.bad.3",
-                                                           "save.json.bad.4"}));
+  EXPECT_EQ(Entries(dir.path()),
+            (std::vector<std::string>{"save.json.bad", "save.json.bad.1", "save.json.bad.2",
+                                      "save.json.bad.3", "save.json.bad.4"}));
   for (int age = 0; age < kKeptBadCopies; ++age) {
     EXPECT_EQ(ReadWholeFile(BadCopyPath(file, age)),
               "damaged file " + std::to_string(kKeptBadCopies + 2 - age));
