@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/SceneManager.h"
+#include "scenes/city/CityScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
 
@@ -13,6 +14,8 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register(kMainMenuSceneName, kMainMenuBuildIndex, BuildMainMenu);
   scenes.Register(kLevelSelectionSceneName, kLevelSelectionBuildIndex, BuildLevelSelection);
   scenes.Register(kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection);
+  // Scenes opened by name only.
+  scenes.Register(kCitySceneName, -1, BuildCityScene);
 }
 
 }  // namespace iron

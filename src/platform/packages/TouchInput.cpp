@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kDefaultAxes = {
     "Horizontal", "Vertical", "Joystick Move X", "Joystick Move Y", "Mouse X", "Mouse Y"};
-constexpr std::array<std::string_view, 4> kDefaultButtons = {"Jump", "Sprint", "Fire", "Zoom"};
+constexpr std::array<std::string_view, 5> kDefaultButtons = {"Jump", "Sprint", "Fire", "Zoom",
+                                                           "Brake"};
 
 // A full right stick turns the view as fast as ten pixels of mouse motion a frame.
 constexpr float kStickLook = 1.0f;
@@ -26,13 +27,15 @@ struct DesktopButtonSetup {
   bool leftMouse;
 };
 
-constexpr std::array<DesktopButtonSetup, 4> kDesktopButtons = {{
+constexpr std::array<DesktopButtonSetup, 5> kDesktopButtons = {{
     {"Jump", {KeyCode::Space, KeyOf(PadButton::A), KeyCode::None}, false},
     {"Sprint", {KeyCode::LeftShift, KeyOf(PadButton::LeftShoulder), KeyCode::None}, false},
     {"Fire",
      {KeyCode::LeftControl, KeyOf(PadButton::RightShoulder), KeyOf(PadButton::RightTrigger)},
      true},
     {"Zoom", {KeyCode::Z, KeyOf(PadButton::LeftTrigger), KeyCode::None}, false},
+    // A car's handbrake shares Space with the robot's jump: only one form is driven at a time.
+    {"Brake", {KeyCode::Space, KeyOf(PadButton::B), KeyCode::None}, false},
 }};
 
 constexpr std::array<std::pair<KeyCode, PadButton>, 5> kPadKeys = {{

@@ -12,6 +12,7 @@
 //   "Fire"                           left mouse button pressed off the user interface,
 //                                    Left Ctrl, pad right trigger or right shoulder
 //   "Zoom"                           Z, pad left trigger
+//   "Brake"                          Space, pad B (a vehicle's handbrake)
 //   keys E, F, J, P, C               the keyboard key, or pad Y, B, A, X, right-stick press
 //
 // A virtual button's press is reported by GetButtonDown during the frame it happens in (a

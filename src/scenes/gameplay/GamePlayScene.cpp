@@ -5,14 +5,15 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
+#include "scenes/city/CityBuilder.h"
+#include "scenes/city/CityPalette.h"
+#include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
 #include "scenes/gameplay/LevelClock.h"
-#include "scenes/gameplay/Shapes.h"
+#include "scenes/kit/ModelKit.h"
 
 namespace iron {
 
@@ -21,24 +22,18 @@ namespace {
 constexpr int kPlayableLevels = 6;
 constexpr float kGameWinDelay = 2.0f;
 constexpr float kGameLooseDelay = 2.0f;
-constexpr Vector3 kGroundSize{400, 1, 400};
 
 void BuildWorld(Scene& scene) {
-  GameObject* ground =
-      AddShape(scene, "Ground", nullptr, PrimitiveType::Cube, {0, -kGroundSize.y / 2, 0},
-               kGroundSize, Color(0.32f, 0.36f, 0.3f, 1));
-  ground->SetTag("Ground");
-  ground->AddComponent<BoxCollider>();
-
-  GameObject* sun = scene.CreateGameObject("Directional Light");
-  sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
-  sun->AddComponent<Light>()->intensity = 1.1f;
+  BuildCity(scene);
+  ModelKit::Sun(scene);
 
   GameObject* view = scene.CreateGameObject("Main Camera");
   view->SetTag(Camera::kMainCameraTag);
   view->transform()->SetPosition({0, 32, -28});
   view->transform()->LookAt(Vector3(0, 0, 30));
-  view->AddComponent<Camera>()->farClipPlane = 600;
+  auto* camera = view->AddComponent<Camera>();
+  camera->farClipPlane = 600;
+  camera->backgroundColor = CityPalette::kSky;
   view->AddComponent<AudioListener>();
 }
 
@@ -87,6 +82,7 @@ void BuildGamePlay(Scene& scene) {
 
   BuildSounds(scene, *controller);
   controller->Levels = BuildGamePlayLevels(scene);
+  BuildGamePlayEnemies(scene, controller->Levels);
 
   // The player's forms and their gameplay controller come here, placed at the spawn point of
   // the level being played, with the enemy waves and the city's streets and traffic around

@@ -5,6 +5,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
+#include "platform/packages/CarController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
@@ -89,6 +92,17 @@ GameObject* ModelKit::Car(Scene& scene, const ModelPlacement& placement) {
   }
   PlacedSound(b.root(), SoundKit::Get().engine, true);
   return b.root();
+}
+
+GameObject* ModelKit::DrivableCar(Scene& scene, const ModelPlacement& placement) {
+  GameObject* car = Car(scene, placement);
+  // From the bottom of the body to the roof; the wheels hold it above the road.
+  auto* box = car->AddComponent<BoxCollider>();
+  box->SetCenter({0, 0.85f, -0.05f});
+  box->SetSize({1.8f, 1.0f, 4.0f});
+  car->AddComponent<Rigidbody>()->SetMass(1200);
+  car->AddComponent<CarController>();
+  return car;
 }
 
 GameObject* ModelKit::Building(Scene& scene, const ModelPlacement& placement, int floors,

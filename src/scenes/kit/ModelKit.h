@@ -25,6 +25,9 @@ class ModelKit {
   static GameObject* Robot(Scene& scene, const ModelPlacement& placement = {});
   // 4 m long along +Z, wheels on the ground at the root.
   static GameObject* Car(Scene& scene, const ModelPlacement& placement = {});
+  // The car with a body box, a 1200 kg rigid body and a car controller: drivable as it stands
+  // (it reads the touch inputs; clear `canControl` to drive it from code).
+  static GameObject* DrivableCar(Scene& scene, const ModelPlacement& placement = {});
   // A block of `floors` storeys of 3 m on a `width` x `depth` footprint, standing on the root.
   static GameObject* Building(Scene& scene, const ModelPlacement& placement = {}, int floors = 5,
                               float width = 10, float depth = 10);

@@ -67,6 +67,17 @@ std::vector<Tone> TransformSweep() {
           Sweep(Make(Wave::Noise, 0.1f, 0.8f, 4000, 0.1f, {0.2f, 0.2f, 0.6f, 0.3f}), 0, 2000)};
 }
 
+// The animal changes: a rising, wobbling hum with a bubbling top, softer than the machine's.
+std::vector<Tone> MorphWarble() {
+  Tone hum = Sweep(Make(Wave::Triangle, 0, 1.1f, 150, 0.4f, {0.05f, 0.2f, 0.8f, 0.3f}), 420);
+  hum.vibratoRate = 9;
+  hum.vibratoDepth = 1.5f;
+  Tone bubble = Sweep(Make(Wave::Sine, 0.15f, 0.9f, 600, 0.2f, {0.1f, 0.2f, 0.6f, 0.3f}), 1500);
+  bubble.vibratoRate = 14;
+  bubble.vibratoDepth = 3;
+  return {hum, bubble, Sweep(Make(Wave::Noise, 0.2f, 0.8f, 2500, 0.06f, kFlat), 0, 1200, 300)};
+}
+
 std::vector<Tone> Footstep() {
   return {Sweep(Make(Wave::Noise, 0, 0.09f, 3000, 0.6f, {0.001f, 0.03f, 0.2f, 0.05f}), 0, 900, 300),
           Sweep(Make(Wave::Sine, 0, 0.07f, 120, 0.4f, {0.001f, 0.02f, 0.3f, 0.04f}), 60)};
@@ -162,6 +173,7 @@ SoundKit SoundKit::Make(std::uint32_t seed) {
   kit.laserHum = synth.MakeClip("LaserHum", LaserHum(), 1);
   kit.pickupChime = synth.MakeClip("PickupChime", PickupChime());
   kit.transformSweep = synth.MakeClip("TransformSweep", TransformSweep());
+  kit.morphWarble = synth.MakeClip("MorphWarble", MorphWarble());
   kit.footstep = synth.MakeClip("Footstep", Footstep());
   kit.jump = synth.MakeClip("Jump", Jump());
   kit.countdownBeep = synth.MakeClip("CountdownBeep", CountdownBeep());

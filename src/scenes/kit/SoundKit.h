@@ -14,7 +14,8 @@ struct SoundKit {
   std::shared_ptr<AudioClip> shot;
   std::shared_ptr<AudioClip> laserHum;  // loops seamlessly
   std::shared_ptr<AudioClip> pickupChime;
-  std::shared_ptr<AudioClip> transformSweep;
+  std::shared_ptr<AudioClip> transformSweep;  // a machine folding into another machine
+  std::shared_ptr<AudioClip> morphWarble;     // a body turning into the rolling animal
   std::shared_ptr<AudioClip> footstep;
   std::shared_ptr<AudioClip> jump;
   std::shared_ptr<AudioClip> countdownBeep;

@@ -152,7 +152,18 @@ TEST_F(TouchInputTest, DesktopKeysFeedTheSameNames) {
   EXPECT_FLOAT_EQ(TouchInput::GetAxis("Horizontal"), 1);
   EXPECT_FLOAT_EQ(TouchInput::GetAxis("Joystick Move X"), 1);
   EXPECT_TRUE(TouchInput::GetButton("Jump"));
+  EXPECT_TRUE(TouchInput::GetButton("Brake"));  // Space is a car's handbrake too
   EXPECT_TRUE(TouchInput::GetKey(KeyCode::E));  // pad Y stands for key E
+}
+
+TEST_F(TouchInputTest, PadBHoldsTheHandbrake) {
+  Push(InputEvent::Pad(PadButton::B, true));
+  Step();
+  EXPECT_EQ(Read("Brake"), (ButtonState{true, true, false}));
+  EXPECT_FALSE(TouchInput::GetButton("Jump"));
+  Push(InputEvent::Pad(PadButton::B, false));
+  Step();
+  EXPECT_EQ(Read("Brake"), (ButtonState{false, false, true}));
 }
 
 TEST_F(TouchInputTest, PadTriggersReadAsButtons) {
