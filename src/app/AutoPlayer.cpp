@@ -43,10 +43,8 @@ Button* FindPressable(const std::string& objectName) {
 }  // namespace
 
 std::vector<std::string> AutoPlayer::LevelPolicy() {
-  // Open the test buttons from the pause menu, complete the current objective, and go back to
-  // the running game, where the level's outcome plays out in game time.
-  return {"Pause Button", "Test Buttons Button", "Complete Task Button", "Back Button",
-          "Resume Button"};
+  // A paused game goes on; everything else a level asks is done with the keys.
+  return {"Resume Button"};
 }
 
 AutoPlayer::AutoPlayer(std::vector<std::string> policy) : policy_(std::move(policy)) {
@@ -64,6 +62,7 @@ void AutoPlayer::BeforeFrame(float realDelta) {
     releasePending_ = false;
     return;
   }
+  if (!outcome_ && bot_.BeforeFrame(realDelta)) return;
   sinceLastClick_ += realDelta;
   if (outcome_ || sinceLastClick_ < kClickInterval) return;
   if (ClickFirstAvailable()) sinceLastClick_ = 0;

@@ -1,11 +1,14 @@
-// The scripted player of --autoplay: every half second it clicks, with the same pointer events
-// a mouse makes, the next button of its policy that is on screen and pressable, and it reads
-// the level's outcome from the log.
+// The scripted player of --autoplay: in a level it plays with the keys (changing form, rolling,
+// walking to the markers and taking pickups on the way, see LevelBot); on other screens every
+// half second it clicks, with the same pointer events a mouse makes, the next button of its
+// policy that is on screen and pressable. It reads the level's outcome from the log.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/LevelBot.h"
 
 namespace iron {
 
@@ -13,9 +16,8 @@ class Engine;
 
 class AutoPlayer {
  public:
-  // Button object names, pressed in turn (a button that is not on screen is passed over):
-  // in a level, the test buttons' "complete task" through the pause menu, so a level can be
-  // won before the player's forms fight.
+  // Button object names, pressed in turn (a button that is not on screen is passed over) when
+  // there is no level to play with the keys.
   static std::vector<std::string> LevelPolicy();
 
   explicit AutoPlayer(std::vector<std::string> policy);
@@ -28,10 +30,12 @@ class AutoPlayer {
   // "Level 3 complete" or "Level 3 failed" once the level has ended.
   const std::optional<std::string>& Outcome() const { return outcome_; }
   int Clicks() const { return clicks_; }
+  int KeyPresses() const { return bot_.KeyPresses(); }
 
  private:
   bool ClickFirstAvailable();
 
+  LevelBot bot_;
   std::vector<std::string> policy_;
   std::optional<std::string> outcome_;
   int sink_ = 0;

@@ -69,7 +69,9 @@ int FrameRenderer::Draw(Scene& scene, int width, int height, const std::string& 
   if (width <= 0 || height <= 0) return 0;
   int calls = DrawWorld(scene, width, height);
   ui_.Begin(width, height);
+  overlays_.PaintBars(scene, ui_);
   painter_.Paint(scene, sprites_, ui_);
+  overlays_.PaintRadar(scene, ui_, width, height);
   DrawReadout(readout, height);
   const DriverAllocations untracked;
   calls += ui_.End();

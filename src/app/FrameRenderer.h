@@ -1,5 +1,6 @@
 // Draws one frame of a scene to the current GL surface: every live camera's view of the world
-// from the lowest depth up, then the scene's user interface, then an optional readout line.
+// from the lowest depth up, then the world-space bars, the scene's user interface and the
+// mini-map's radar, then an optional readout line.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "app/CanvasPainter.h"
 #include "app/FontAtlas.h"
+#include "app/OverlayPainter.h"
 #include "app/SpriteTextures.h"
 #include "app/UiRenderer.h"
 #include "app/WorldDrawList.h"
@@ -27,6 +29,7 @@ class FrameRenderer {
 
   const WorldRenderer& World() const { return world_; }
   int PaintedGraphics() const { return painter_.Painted(); }
+  const OverlayPainter& Overlays() const { return overlays_; }
 
  private:
   int DrawWorld(Scene& scene, int width, int height);
@@ -36,6 +39,7 @@ class FrameRenderer {
   WorldRenderer world_;
   UiRenderer ui_;
   CanvasPainter painter_;
+  OverlayPainter overlays_;
   SpriteTextures sprites_;
   WorldDrawList list_;
   // The frame's cameras in drawing order; emptied when the world is drawn, kept for its room.

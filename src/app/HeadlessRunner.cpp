@@ -33,8 +33,8 @@ int Autoplay(Engine& engine, const RunOptions& options) {
                 engine.ActiveScene().Name().c_str());
     return 1;
   }
-  std::printf("autoplay: %s after %d frames and %d clicks\n", player.Outcome()->c_str(), frame,
-              player.Clicks());
+  std::printf("autoplay: %s after %d frames, %d key presses and %d clicks\n",
+              player.Outcome()->c_str(), frame, player.KeyPresses(), player.Clicks());
   return 0;
 }
 

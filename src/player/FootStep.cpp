@@ -14,6 +14,8 @@ void FootStep::Start() {
   Source_ = source;
 }
 
+AudioSource* FootStep::Source() const { return Source_.get(); }
+
 void FootStep::RightFoot() { Play(RightFootClip); }
 
 void FootStep::LeftFoot() { Play(LeftFootClip); }

@@ -23,7 +23,7 @@ class FootStep : public Script {
   void RightFoot();
   void LeftFoot();
 
-  AudioSource* Source() const { return Source_.get(); }
+  AudioSource* Source() const;
 
   const MethodTable& Methods() const override;
 

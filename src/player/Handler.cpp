@@ -43,9 +43,10 @@ bool IsShown(const Ref<GameObject>& object) {
   return go != nullptr && go->ActiveSelf();
 }
 
-std::vector<Ref<GameObject>> FindAll(const char* tag) {
+// Into a list the controller keeps, so a steady frame reuses its storage.
+void FindAll(const char* tag, std::vector<Ref<GameObject>>& into) {
   const std::vector<GameObject*>& found = GameObject::FindGameObjectsWithTag(tag);
-  return {found.begin(), found.end()};
+  into.assign(found.begin(), found.end());
 }
 
 // The float in its shortest decimal form: 1100 shows as "1100", 1100.5 as "1100.5".
@@ -56,7 +57,7 @@ std::string FloatText(float value) {
 }
 
 void SetText(const Ref<Text>& text, const std::string& value) {
-  if (Text* t = text.get()) t->text = value;
+  if (Text* t = text.get(); t != nullptr && t->text != value) t->text = value;
 }
 
 int SaturatingAdd(int a, int b) {
@@ -145,8 +146,8 @@ GameObject* Handler::ActiveForm() const {
 void Handler::FindWaveObjects() {
   GameObject* form = ActiveForm();
   if (form == Robot_Player.get() || form == Car_Player.get()) {
-    robots_ = FindAll(kEnemyTag);
-    spawningSpaceShip_ = FindAll(kAirItemTag);
+    FindAll(kEnemyTag, robots_);
+    FindAll(kAirItemTag, spawningSpaceShip_);
     targetPoint_ = form;
     totalObj_In_Scene_ = spawningSpaceShip_;
     SpawnPoints_ = form == Robot_Player.get() ? SpawnerPoints_Robots : SpawnerPoints_RCC;
@@ -155,11 +156,11 @@ void Handler::FindWaveObjects() {
     return;
   }
   if (TornadoMode) {
-    robots_ = FindAll(kEnemyTag);
-    spawningSpaceShip_ = FindAll(kAirItemTag);
+    FindAll(kEnemyTag, robots_);
+    FindAll(kAirItemTag, spawningSpaceShip_);
     totalObj_In_Scene_ = spawningSpaceShip_;
   } else {
-    spaceShips_ = FindAll(kSpaceShipTag);
+    FindAll(kSpaceShipTag, spaceShips_);
     totalObj_In_Scene_ = spaceShips_;
   }
   targetPoint_ = form;
@@ -208,14 +209,16 @@ Coroutine Handler::SpawnEnemy() {
 void Handler::SpawnOne() {
   if (RespawnE_Zero) return;
   if (static_cast<int>(totalObj_In_Scene_.size()) > TSS_In_Scene_) return;
-  if (SpawnPoints_.empty()) {
-    LogMissing("spawn points for the active form");
+  if (SpawnPoints_.empty() || !SpawningObj_) {
+    // Until the scene gives this form its ships and their spawn points, its waves are empty.
+    if (!warnedNoWave_) LogMissing("the ship template or spawn points of the active form");
+    warnedNoWave_ = true;
     return;
   }
   const Ref<GameObject>& point =
       SpawnPoints_[static_cast<std::size_t>(Random::Range(0, static_cast<int>(SpawnPoints_.size())))];
-  if (!point || !SpawningObj_) {
-    LogMissing(!point ? "a spawn point entry" : "the ship template of the active form");
+  if (!point) {
+    LogMissing("a spawn point entry");
     return;
   }
   Transform* at = point->transform();
@@ -444,6 +447,7 @@ Coroutine Handler::Wait_Transform_To_Cow_From_Robot() {
   if (Robot_To_Cow) {
     PlaceForm(Lizard_Player, Robot_To_Cow->transform()->Position() + OffSet_Robot_Drone, nullptr);
   }
+  RestAnimalBody();
   SetShown(Robot_To_Cow, false);
   SetShown(Lizard_Player, true);
   SetShown(RobotCamera, false);
@@ -460,7 +464,7 @@ void Handler::Transform_Cow_To_Robot() {
   if (!BeginChange("Transform_Cow_To_Robot", Lizard_Player)) return;
   StopPlaySequences();
   if (Robot_To_Cow) {
-    Transform* animal = Lizard_Player->transform();
+    Transform* animal = AnimalPose();
     Robot_To_Cow->transform()->SetPositionAndRotation(animal->Position(), animal->Rotation());
   }
   HideSource(LizardPlayerTransformButtons, LizardControls, Lizard_Player);
@@ -548,9 +552,8 @@ Coroutine Handler::wait_Transform_To_Robot_From_Car() {
 
 void Handler::Tranfrom_To_Car_From_Cow() {
   if (!BeginChange("Tranfrom_To_Car_From_Cow", Lizard_Player)) return;
-  Transform* pose = Lizard_Player->transform()->GetChild(0);
-  if (pose == nullptr) LogMissing("Lizard_Player's child 0 (its pose)");
-  if (Lizard_To_car && pose != nullptr) {
+  if (Lizard_To_car) {
+    Transform* pose = AnimalPose();
     Lizard_To_car->transform()->SetPositionAndRotation(pose->Position(), pose->Rotation());
   }
   HideSource(LizardPlayerTransformButtons, LizardControls, Lizard_Player);
@@ -591,13 +594,7 @@ void Handler::Tranform_To_Cow_From_car() {
 Coroutine Handler::Wait_Tranform_To_Cow_From_car() {
   co_await WaitForSeconds{ChangeWaitforFoxToCar};
   if (Lizard_To_car) PlaceForm(Lizard_Player, Lizard_To_car->transform()->Position(), nullptr);
-  if (Lizard_Player) {
-    if (Transform* body = Lizard_Player->transform()->GetChild(1)) {
-      body->SetLocalPosition(kAnimalBodyRest);
-    } else {
-      LogMissing("Lizard_Player's child 1 (its body)");
-    }
-  }
+  RestAnimalBody();
   SetShown(Lizard_To_car, false);
   SetShown(Lizard_Player, true);
   SetShown(RccCamera, false);
@@ -608,6 +605,26 @@ Coroutine Handler::Wait_Tranform_To_Cow_From_car() {
   DestroyRobots();
   IsSpawn_ = false;
   FinishChange(Lizard_Player);
+}
+
+// Where the animal is: its first child rides on the rolling body, which may have rolled far
+// from the form object, so a change away from the animal starts where the player sees it.
+Transform* Handler::AnimalPose() const {
+  Transform* form = Lizard_Player->transform();
+  if (Transform* pose = form->GetChild(0)) return pose;
+  LogMissing("Lizard_Player's child 0 (its pose)");
+  return form;
+}
+
+// The rolling body goes back onto the form object each time the animal is shown.
+void Handler::RestAnimalBody() {
+  if (!Lizard_Player) return;
+  if (Transform* body = Lizard_Player->transform()->GetChild(1)) {
+    body->SetLocalPosition(kAnimalBodyRest);
+    StopBodies(*body->gameObject());
+  } else {
+    LogMissing("Lizard_Player's child 1 (its body)");
+  }
 }
 
 void Handler::ShootingButtonHandler(std::string_view name) {

@@ -178,6 +178,8 @@ class Handler : public Script {
   void AddCoins(int amount);
   void AddGerms(int amount);
   void PlaceForm(const Ref<GameObject>& form, Vector3 position, const Quaternion* rotation);
+  Transform* AnimalPose() const;
+  void RestAnimalBody();
   void PlaceUpright(const Ref<GameObject>& object, const Ref<GameObject>& model);
   void LogMissing(std::string_view what) const;
 
@@ -197,6 +199,7 @@ class Handler : public Script {
   CoroutineHandle changeSequence_;
   bool changing_ = false;
   bool levelRewardPaid_ = false;
+  bool warnedNoWave_ = false;
   Tween healthTween_;
 };
 

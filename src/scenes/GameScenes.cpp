@@ -4,6 +4,7 @@
 #include "scenes/city/CityScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/walk/TestWalkScene.h"
 
 namespace iron {
 
@@ -16,6 +17,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register(kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection);
   // Scenes opened by name only.
   scenes.Register(kCitySceneName, -1, BuildCityScene);
+  scenes.Register(kTestWalkSceneName, -1, BuildTestWalk);
 }
 
 }  // namespace iron

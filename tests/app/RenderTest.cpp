@@ -10,6 +10,9 @@
 #include "app/DesktopWindow.h"
 #include "app/FrameRenderer.h"
 #include "app/MeshBufferCache.h"
+#include "platform/packages/MiniMap.h"
+#include "platform/packages/MiniMapItem.h"
+#include "platform/packages/WorldSpaceBar.h"
 #include "app/Screenshot.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -162,6 +165,73 @@ TEST_F(RenderTest, KitModelsStandLitWhereTheCameraSeesThem) {
                     std::abs(image.At(x, y, 2) - testing::Level(sky.b));
     EXPECT_GT(off, 30) << "a model, not the sky, at " << testing::Describe(image, x, y);
   }
+}
+
+// Red, green and blue of a pixel, with rows counted from the top.
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelOf(const PixelImage& image, float x, float yFromTop) {
+  const int px = static_cast<int>(x), py = static_cast<int>(yFromTop);
+  return {image.At(px, py, 0), image.At(px, py, 1), image.At(px, py, 2)};
+}
+
+TEST_F(RenderTest, TheRadarShowsShownItemsByKindAndBarsOnlyInView) {
+  GameObject* eye = scene().CreateGameObject("Main Camera");
+  eye->SetTag(Camera::kMainCameraTag);
+  Camera* camera = eye->AddComponent<Camera>();
+  camera->clearFlags = Camera::ClearFlags::SolidColor;
+  camera->backgroundColor = Color(0.5f, 0.5f, 0.5f, 1);
+  GameObject* hero = scene().CreateGameObject("Hero");
+  auto* map = scene().CreateGameObject("MiniMap")->AddComponent<MiniMap>();
+  map->target = hero->transform();
+  map->range = 100;
+  map->diameter = 450;  // 150 pixels across on this 360-pixel-high surface
+  map->margin = 24;
+  const auto item = [&](const char* name, MiniMapItem::Kind kind, Vector3 at) {
+    GameObject* go = scene().CreateGameObject(name);
+    go->transform()->SetPosition(at);
+    auto* mark = go->AddComponent<MiniMapItem>();
+    mark->kind = kind;
+    return mark;
+  };
+  item("Enemy", MiniMapItem::Kind::Enemy, {0, 0, 50});
+  item("Coin", MiniMapItem::Kind::Pickup, {-40, 0, -20});
+  item("HiddenCoin", MiniMapItem::Kind::Pickup, {40, 0, -20})->Hide();
+  auto* ahead = scene().CreateGameObject("Ahead")->AddComponent<WorldSpaceBar>();
+  ahead->offset = {-3, -1.5f, 8};
+  ahead->size = {300, 60};
+  ahead->SetFill(1);
+  auto* behind = scene().CreateGameObject("Behind")->AddComponent<WorldSpaceBar>();
+  behind->offset = {-3, 1.5f, -8};
+  behind->size = {300, 60};
+  const PixelImage image = Shoot();
+
+  // The radar's centre: 8 + 75 pixels in from the top-right corner; blips reach 69 pixels.
+  const float cx = kWidth - 83.0f, cy = 83;
+  const float reach = 75 - 75 * 0.065f * 1.2f;
+  const Rgb enemy = PixelOf(image, cx, cy - reach * 0.5f);
+  EXPECT_GT(enemy.r, 200);
+  EXPECT_LT(enemy.g, 90);
+  const Rgb coin = PixelOf(image, cx - reach * 0.4f, cy + reach * 0.2f);
+  EXPECT_GT(coin.r, 200);
+  EXPECT_GT(coin.g, 180);
+  EXPECT_LT(coin.b, 90);
+  const Rgb hidden = PixelOf(image, cx + reach * 0.4f, cy + reach * 0.2f);
+  EXPECT_LT(hidden.r, 90) << "a hidden pickup is not drawn";
+  EXPECT_LT(hidden.g, 90);
+  const Rgb outside = PixelOf(image, kWidth - 4.0f, 4);
+  EXPECT_NEAR(outside.r, 128, 6) << "the radar stays in its circle";
+
+  ASSERT_TRUE(ahead->Drawn());
+  EXPECT_FALSE(behind->Drawn());
+  const RectTransform::Rect& r = ahead->ScreenRect();
+  const Rgb bar = PixelOf(image, r.Center().x, kHeight - 1 - r.Center().y);
+  EXPECT_GT(bar.r, 180);
+  EXPECT_LT(bar.g, 80);
+  // Where the bar behind the camera would land if its point were mirrored onto the screen.
+  const Rgb mirrored = PixelOf(image, kWidth - r.Center().x, kHeight - 1 - r.Center().y);
+  EXPECT_NEAR(mirrored.r, 128, 6);
 }
 
 TEST_F(RenderTest, MeshCopiesFollowChangesAndLeaveWithTheirMesh) {

@@ -45,6 +45,13 @@ void Transform::SetLocalRotation(Quaternion q) {
   MarkDirty();
 }
 
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+  if (!p.IsFinite() || !q.IsFinite()) return;
+  localPosition_ = p;
+  localRotation_ = q.Normalized();
+  MarkDirty();
+}
+
 void Transform::SetLocalScale(Vector3 s) {
   if (!s.IsFinite()) return;
   localScale_ = s;

@@ -25,6 +25,8 @@ class Transform final : public Component {
   void SetLocalPosition(Vector3 p);
   void SetLocalRotation(Quaternion q);
   void SetLocalScale(Vector3 s);
+  // Both at once: the children are told once (posing a joint that also shifts).
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
   Vector3 Position() const;
   Quaternion Rotation() const;

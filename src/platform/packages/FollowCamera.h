@@ -16,10 +16,10 @@ class FollowCamera : public Script {
  public:
   Ref<Transform> target;
   bool follow = true;
-  float distance = 6;        // behind the target, metres
-  float height = 3;          // above the target's position
-  float damping = 0.25f;     // seconds the position takes to catch up (smooth damp)
-  float rotationDamping = 3;  // how quickly the heading follows the target's (per second)
+  float distance = 6;          // behind the target, metres
+  float height = 3;            // above the target's position
+  float damping = 0.25f;       // seconds the position takes to catch up (smooth damp)
+  float rotationDamping = 3;   // how quickly the heading follows the target's (per second)
   Vector3 offset{0, 1.2f, 0};  // the point looked at, from the target's position
 
   // Where the camera would sit if it had caught up, for the target's pose now.

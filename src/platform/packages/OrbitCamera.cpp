@@ -86,8 +86,8 @@ void OrbitCamera::LateUpdate() {
   const Vector3 wanted = OrbitPosition(pivot_);
   const float room = PulledIn(pivot_, wanted);
   // Pull in at once (never look through a wall), ease back out.
-  currentDistance_ = room < currentDistance_ ? room
-                                             : Mathf::MoveTowards(currentDistance_, room, 4 * dt);
+  currentDistance_ =
+      room < currentDistance_ ? room : Mathf::MoveTowards(currentDistance_, room, 4 * dt);
   const Vector3 direction = Vector3::Normalize(wanted - pivot_);
   transform()->SetPosition(pivot_ + direction * currentDistance_);
   transform()->LookAt(pivot_);

@@ -23,11 +23,11 @@ class OrbitCamera : public Script {
   float distance = 6;
   float minPitch = -20, maxPitch = 70;  // degrees; positive looks down on the target
   float pitch = 18;
-  float yaw = 0;                        // degrees about the up axis; 0 looks along +Z
-  float sensitivity = 3;                // degrees per unit of "Mouse X"/"Mouse Y"
-  float followDamping = 0.08f;          // seconds the pivot takes to catch up
-  float recenterSpeed = 90;             // degrees per second back behind a moving target
-  float recenterDelay = 1.5f;           // seconds without turning before it recentres
+  float yaw = 0;                // degrees about the up axis; 0 looks along +Z
+  float sensitivity = 3;        // degrees per unit of "Mouse X"/"Mouse Y"
+  float followDamping = 0.08f;  // seconds the pivot takes to catch up
+  float recenterSpeed = 90;     // degrees per second back behind a moving target
+  float recenterDelay = 1.5f;   // seconds without turning before it recentres
   // What the camera may not pass through; the target's own layer should be left out.
   std::int32_t obstacleMask = Physics::DefaultRaycastLayers;
   float wallMargin = 0.25f;

@@ -33,6 +33,7 @@ void Projectile::OnEnable() {
   // A pooled shot flies again from the start.
   age_ = 0;
   hit_ = false;
+  facing_ = Vector3::zero();
 }
 
 Rigidbody* Projectile::MovingBody() const {
@@ -44,7 +45,7 @@ void Projectile::FixedUpdate() {
   if (hit_) return;
   const float dt = Time::FixedDeltaTime();
   Rigidbody* body = MovingBody();
-  Vector3 velocity = Velocity();
+  Vector3 velocity = body != nullptr ? body->Velocity() : velocity_;
   float fall = 0;  // what gravity adds to this step's path
   if (body == nullptr && useGravity) velocity += Physics::gravity() * dt;
   if (body != nullptr && body->UseGravity()) fall = 0.5f * Physics::gravity().Magnitude() * dt * dt;
@@ -68,14 +69,21 @@ void Projectile::FixedUpdate() {
       Hit(hit);
       return;
     }
-    if (body == nullptr) {
-      velocity_ = velocity;
-      transform()->SetPositionAndRotation(origin + velocity * dt,
-                                          Quaternion::LookRotation(direction));
-    }
+    if (body == nullptr) Fly(origin + velocity * dt, direction);
+    velocity_ = velocity;
   }
   age_ += dt;
   if (age_ >= lifetime) Remove();
+}
+
+// A shot without a body moves itself, nose first; it turns only when its course bends.
+void Projectile::Fly(Vector3 to, Vector3 direction) {
+  if ((direction - facing_).SqrMagnitude() < 1e-10f) {
+    transform()->SetPosition(to);
+    return;
+  }
+  facing_ = direction;
+  transform()->SetPositionAndRotation(to, Quaternion::LookRotation(direction));
 }
 
 void Projectile::Hit(const RaycastHit& hit) {

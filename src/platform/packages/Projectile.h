@@ -62,11 +62,13 @@ class Projectile : public Script {
 
  private:
   Rigidbody* MovingBody() const;
+  void Fly(Vector3 to, Vector3 direction);
   void Hit(const RaycastHit& hit);
   void LeaveImpact(const RaycastHit& hit) const;
   void Remove();
 
   Vector3 velocity_;
+  Vector3 facing_;
   float age_ = 0;
   bool hit_ = false;
   bool warned_ = false;

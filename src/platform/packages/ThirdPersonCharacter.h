@@ -26,8 +26,8 @@ class Rigidbody;
 
 class ThirdPersonCharacter : public Script {
  public:
-  float JumpPower = 6;         // upward speed of a jump, m/s
-  bool CanUseSprint = true;    // read by control scripts through SprintScaled
+  float JumpPower = 6;       // upward speed of a jump, m/s
+  bool CanUseSprint = true;  // read by control scripts through SprintScaled
   std::int32_t groundMask = Physics::DefaultRaycastLayers;
   // Shown only while the character stands on the ground (attack buttons, a shadow ...).
   std::vector<Ref<GameObject>> groundedOnly;

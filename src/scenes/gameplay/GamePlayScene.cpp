@@ -2,14 +2,13 @@
 
 #include "core/Scenes.h"
 #include "level/GameController.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
 #include "scenes/city/CityBuilder.h"
-#include "scenes/city/CityPalette.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
+#include "scenes/gameplay/GamePlayPlayer.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
 #include "scenes/gameplay/LevelClock.h"
@@ -26,15 +25,6 @@ constexpr float kGameLooseDelay = 2.0f;
 void BuildWorld(Scene& scene) {
   BuildCity(scene);
   ModelKit::Sun(scene);
-
-  GameObject* view = scene.CreateGameObject("Main Camera");
-  view->SetTag(Camera::kMainCameraTag);
-  view->transform()->SetPosition({0, 32, -28});
-  view->transform()->LookAt(Vector3(0, 0, 30));
-  auto* camera = view->AddComponent<Camera>();
-  camera->farClipPlane = 600;
-  camera->backgroundColor = CityPalette::kSky;
-  view->AddComponent<AudioListener>();
 }
 
 AudioSource* AddLoop(GameObject* object, std::shared_ptr<AudioClip> clip, float volume) {
@@ -84,11 +74,9 @@ void BuildGamePlay(Scene& scene) {
   controller->Levels = BuildGamePlayLevels(scene);
   BuildGamePlayEnemies(scene, controller->Levels);
 
-  // The player's forms and their gameplay controller come here, placed at the spawn point of
-  // the level being played, with the enemy waves and the city's streets and traffic around
-  // them. Until then a level is played through its finish points (anything tagged "Player"
-  // reaches them) and the test buttons of the pause menu.
-
+  // The player's forms, each with its own camera, at the start of the level being played.
+  Handler* handler = BuildGamePlayPlayer(scene, *controller);
+  BuildGamePlayHud(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 

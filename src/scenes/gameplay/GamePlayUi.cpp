@@ -213,7 +213,9 @@ void BuildHelpAndExit(UiBuilder& ui, Transform* canvas, GameController::Game_Dia
   ui.Label("Help Text", card, kCentre, {0, 60}, {1000, 300},
            "Reach each green marker in turn; the text at the top says where to go next.\n"
            "On a timed level, reach the last marker before the clock runs out.\n"
-           "Pause to retry, leave the level, or use the test buttons.",
+           "Walk with W A S D or the stick, run with Shift, jump with Space.\n"
+           "Change form with 1 robot, 2 car, 3 animal (or the blue buttons).\n"
+           "Pick up coins, gems, cash and health; the score target also wins.",
            36)
       ->alignment = Text::Anchor::MiddleLeft;
   ui.PanelButton("Close", card, {0, -200}, help, false);

@@ -34,20 +34,30 @@ AudioSource* PlacedSound(GameObject* go, std::shared_ptr<AudioClip> clip, bool h
   return source;
 }
 
+// Each limb hangs from a joint group (shoulder, hip) with a second joint half-way down
+// (elbow, knee), so a pose can swing and bend it.
 void Limbs(ModelBuilder& b, Transform* hips) {
   for (float side : {-1.0f, 1.0f}) {
     const std::string prefix = side < 0 ? "Left" : "Right";
     Transform* arm = b.Group(prefix + "Arm", {side * 0.45f, 0.65f, 0}, {}, hips)->transform();
     b.Part("Shoulder", P::Sphere, M(KitPalette::kRobotJoint), {}, {0.22f, 0.22f, 0.22f}, {}, arm);
-    b.Part("UpperArm", P::Capsule, M(KitPalette::kRobotBody), {0, -0.3f, 0}, {0.16f, 0.25f, 0.16f},
+    b.Part("UpperArm", P::Capsule, M(KitPalette::kRobotBody), {0, -0.2f, 0}, {0.16f, 0.17f, 0.16f},
            {}, arm);
-    b.Part("Fist", P::Cube, M(KitPalette::kRobotTrim), {0, -0.62f, 0}, {0.18f, 0.18f, 0.18f}, {},
-           arm);
+    Transform* forearm = b.Group(prefix + "Forearm", {0, -0.36f, 0}, {}, arm)->transform();
+    b.Part("Elbow", P::Sphere, M(KitPalette::kRobotJoint), {}, {0.15f, 0.15f, 0.15f}, {}, forearm);
+    b.Part("LowerArm", P::Capsule, M(KitPalette::kRobotBody), {0, -0.12f, 0}, {0.14f, 0.12f, 0.14f},
+           {}, forearm);
+    b.Part("Fist", P::Cube, M(KitPalette::kRobotTrim), {0, -0.26f, 0}, {0.18f, 0.18f, 0.18f}, {},
+           forearm);
     Transform* leg = b.Group(prefix + "Leg", {side * 0.17f, -0.1f, 0}, {}, hips)->transform();
-    b.Part("Thigh", P::Capsule, M(KitPalette::kRobotBody), {0, -0.4f, 0}, {0.2f, 0.3f, 0.2f}, {},
+    b.Part("Thigh", P::Capsule, M(KitPalette::kRobotBody), {0, -0.22f, 0}, {0.2f, 0.2f, 0.2f}, {},
            leg);
-    b.Part("Foot", P::Cube, M(KitPalette::kRobotJoint), {0, -0.85f, 0.06f}, {0.22f, 0.1f, 0.34f},
-           {}, leg);
+    Transform* shin = b.Group(prefix + "Shin", {0, -0.45f, 0}, {}, leg)->transform();
+    b.Part("Knee", P::Sphere, M(KitPalette::kRobotJoint), {}, {0.17f, 0.17f, 0.17f}, {}, shin);
+    b.Part("Calf", P::Capsule, M(KitPalette::kRobotBody), {0, -0.18f, 0}, {0.18f, 0.16f, 0.18f}, {},
+           shin);
+    b.Part("Foot", P::Cube, M(KitPalette::kRobotJoint), {0, -0.4f, 0.06f}, {0.22f, 0.1f, 0.34f}, {},
+           shin);
   }
 }
 }  // namespace

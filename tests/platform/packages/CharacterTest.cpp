@@ -193,8 +193,8 @@ TEST_F(CharacterTest, AnExplosionThrowsItAndItRecovers) {
                                                      ForceMode::Impulse);
   const float peak = Peak(15);
   const float thrown = hero->transform()->Position().x;
-  EXPECT_GT(peak, 0.3f);     // lifted off the ground
-  EXPECT_GT(thrown, 1.0f);   // and away from the blast
+  EXPECT_GT(peak, 0.3f);    // lifted off the ground
+  EXPECT_GT(thrown, 1.0f);  // and away from the blast
   Step(150);
   EXPECT_TRUE(character->IsGrounded());
   EXPECT_NEAR(hero->GetComponent<Rigidbody>()->Velocity().Magnitude(), 0, 0.05f);

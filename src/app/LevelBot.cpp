@@ -1,0 +1,164 @@
+#include "app/LevelBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "level/GameController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "player/Handler.h"
+
+namespace iron {
+
+namespace {
+
+constexpr float kChangeTimeout = 5;  // a change that does not happen by then is given up
+constexpr float kDriveSeconds = 1.0f;
+constexpr float kRollSeconds = 1.5f;
+constexpr float kTurnDeadBand = 12;  // degrees off the goal that need no steering
+constexpr float kPickupReach = 10;   // metres from the way that a pickup is worth a detour
+constexpr float kPickupAhead = 0.6f;  // cosine of the widest angle off the way to the goal
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// Degrees from `from` to `to` about the vertical, positive to the right.
+float YawBetween(Vector3 from, Vector3 to) {
+  const float a = std::atan2(from.x, from.z);
+  const float b = std::atan2(to.x, to.z);
+  float d = (b - a) * 57.2957795f;
+  while (d > 180) d -= 360;
+  while (d < -180) d += 360;
+  return d;
+}
+
+bool LevelOver() {
+  const GameManager& session = GameManager::Instance();
+  return session.GameStatus.has_value() || session.Objectives <= 0;
+}
+
+}  // namespace
+
+bool LevelBot::BeforeFrame(float realDelta) {
+  for (KeyCode key : releaseNext_) Input::Queue().Push(InputEvent::Key(key, false));
+  releaseNext_.clear();
+  Handler* handler = Handler::Instance.get();
+  if (handler == nullptr || LevelOver()) {
+    ReleaseAll();
+    return false;
+  }
+  inStage_ += realDelta;
+  Handler& h = *handler;
+  switch (stage_) {
+    case Stage::ToCar: Change(h, KeyCode::Alpha2, h.Car_Player.get(), Stage::Drive); break;
+    case Stage::Drive:
+      Hold(KeyCode::W, true);
+      Timed(kDriveSeconds, Stage::CarToRobot);
+      break;
+    case Stage::CarToRobot: Change(h, KeyCode::Alpha1, h.Robot_Player.get(), Stage::ToAnimal); break;
+    case Stage::ToAnimal: Change(h, KeyCode::Alpha3, h.Lizard_Player.get(), Stage::Roll); break;
+    case Stage::Roll:
+      Hold(KeyCode::W, true);
+      Timed(kRollSeconds, Stage::AnimalToRobot);
+      break;
+    case Stage::AnimalToRobot:
+      Change(h, KeyCode::Alpha1, h.Robot_Player.get(), Stage::Walk);
+      break;
+    case Stage::Walk: {
+      GameObject* form = h.ActiveForm();
+      Vector3 goal;
+      if (form != nullptr && NextGoal(*form, goal)) {
+        WalkTo(*form, goal);
+      } else {
+        ReleaseAll();
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+void LevelBot::Change(Handler& handler, KeyCode key, GameObject* target, Stage next) {
+  if (!tapped_) {
+    Hold(KeyCode::W, false);
+    Tap(key);
+    tapped_ = true;
+  }
+  const bool arrived = target != nullptr && target->ActiveSelf() && !handler.ChangeRunning();
+  if (arrived || inStage_ > kChangeTimeout) Timed(0, next);
+}
+
+void LevelBot::Timed(float seconds, Stage next) {
+  if (inStage_ < seconds) return;
+  if (next == Stage::CarToRobot || next == Stage::AnimalToRobot) Hold(KeyCode::W, false);
+  stage_ = next;
+  inStage_ = 0;
+  tapped_ = false;
+}
+
+// The marker of the objective in play, or a pickup close to the way there.
+bool LevelBot::NextGoal(const GameObject& form, Vector3& goal) {
+  GameObject* holder = GameObject::FindWithTag(GameController::kTag);
+  const GameController* controller = holder != nullptr ? holder->GetComponent<GameController>()
+                                                       : nullptr;
+  if (controller == nullptr) return false;
+  const int level = controller->currentLevel();
+  const int objective = controller->FinishCount() - 1;
+  if (level < 1 || level > static_cast<int>(controller->Levels.size())) return false;
+  const auto& objectives = controller->Levels[static_cast<std::size_t>(level - 1)].Objectives;
+  if (objective < 0 || objective >= static_cast<int>(objectives.size())) return false;
+  const GameObject* marker = objectives[static_cast<std::size_t>(objective)].FinishPoint.get();
+  if (marker == nullptr) return false;
+
+  const Vector3 at = form.transform()->Position();
+  goal = marker->transform()->Position();
+  const Vector3 way = Flat(goal - at);
+  float best = std::min(kPickupReach, way.Magnitude());
+  for (const char* tag : {"Coin", "Germs", "Cash", "Health"}) {
+    for (const GameObject* item : GameObject::FindGameObjectsWithTag(tag)) {
+      const Vector3 to = Flat(item->transform()->Position() - at);
+      const float distance = to.Magnitude();
+      if (distance >= best || distance < 0.01f) continue;
+      if (Vector3::Dot(to / distance, Vector3::Normalize(way)) < kPickupAhead) continue;
+      best = distance;
+      goal = item->transform()->Position();
+    }
+  }
+  return true;
+}
+
+void LevelBot::WalkTo(const GameObject& form, Vector3 goal) {
+  const Transform* t = form.transform();
+  const float error = YawBetween(Flat(t->Forward()), Flat(goal - t->Position()));
+  Hold(KeyCode::W, true);
+  Hold(KeyCode::LeftShift, true);
+  Hold(KeyCode::D, error > kTurnDeadBand);
+  Hold(KeyCode::A, error < -kTurnDeadBand);
+}
+
+void LevelBot::Tap(KeyCode key) {
+  Input::Queue().Push(InputEvent::Key(key, true));
+  releaseNext_.push_back(key);
+  ++keyPresses_;
+}
+
+void LevelBot::Hold(KeyCode key, bool held) {
+  const auto found = std::find(held_.begin(), held_.end(), key);
+  const bool isHeld = found != held_.end();
+  if (held == isHeld) return;
+  Input::Queue().Push(InputEvent::Key(key, held));
+  if (held) {
+    held_.push_back(key);
+    ++keyPresses_;
+  } else {
+    held_.erase(found);
+  }
+}
+
+void LevelBot::ReleaseAll() {
+  for (KeyCode key : held_) Input::Queue().Push(InputEvent::Key(key, false));
+  held_.clear();
+}
+
+}  // namespace iron

@@ -1,0 +1,147 @@
+// The player's side of the gameplay scene as built for play: the robot walking on the keys,
+// the form changes through their keys with one camera in play each time, the pickups of every
+// level, and the score target ending a level once.
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "core/SaveData.h"
+#include "core/SaveLoad.h"
+#include "level/GameController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/Handler.h"
+#include "scenes/gameplay/GamePlayLevels.h"
+#include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayScene.h"
+#include "support/EngineFixture.h"
+
+namespace iron {
+namespace {
+
+class GamePlayPlayerTest : public testing::EngineTest {
+ protected:
+  GamePlayPlayerTest() {
+    GameManager::ResetForTests();
+    engine().Scenes().Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
+  }
+  ~GamePlayPlayerTest() override { GameManager::ResetForTests(); }
+
+  Handler& Play(int level) {
+    GameManager& session = GameManager::Instance();
+    session.StartSession();
+    SaveData::Instance->Level = level;
+    SaveLoad::SaveProgress();
+    session.CurrentLevel = level;
+    engine().Scenes().LoadNow(kGamePlaySceneName);
+    Step();
+    return *Handler::Instance;
+  }
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
+  static void Key(KeyCode key, bool down) { Input::Queue().Push(InputEvent::Key(key, down)); }
+  void Tap(KeyCode key) {
+    Key(key, true);
+    Step();
+    Key(key, false);
+    Step();
+  }
+  static int MainCameras() {
+    int count = 0;
+    for (Camera* camera : Camera::allCameras()) {
+      count += camera->IsActiveAndEnabled() && camera->CompareTag(Camera::kMainCameraTag);
+    }
+    return count;
+  }
+};
+
+TEST_F(GamePlayPlayerTest, TheRobotStartsAtTheLevelsStartAndWalksOnTheKeys) {
+  Handler& h = Play(1);
+  GameObject* robot = h.Robot_Player.get();
+  ASSERT_TRUE(robot->ActiveSelf());
+  EXPECT_EQ(h.ActiveForm(), robot);
+  StepSeconds(0.5f);
+  const Vector3 start = robot->transform()->Position();
+  Key(KeyCode::W, true);
+  StepSeconds(2);
+  Key(KeyCode::W, false);
+  const Vector3 walked = robot->transform()->Position() - start;
+  EXPECT_GT(walked.z, 2) << "W walks the robot forwards";
+  EXPECT_NEAR(walked.y, 0, 0.1f) << "on the ground";
+  EXPECT_EQ(Camera::main()->gameObject(), h.RobotCamera.get());
+}
+
+TEST_F(GamePlayPlayerTest, TheKeysChangeFormsWithOneCameraInPlayAtATime) {
+  Handler& h = Play(1);
+  const struct {
+    KeyCode key;
+    GameObject* form;
+    GameObject* camera;
+  } steps[] = {
+      {KeyCode::Alpha2, h.Car_Player.get(), h.RccCamera.get()},
+      {KeyCode::Alpha1, h.Robot_Player.get(), h.RobotCamera.get()},
+      {KeyCode::Alpha3, h.Lizard_Player.get(), h.LizardCamera.get()},
+      {KeyCode::Alpha2, h.Car_Player.get(), h.RccCamera.get()},
+      {KeyCode::Alpha3, h.Lizard_Player.get(), h.LizardCamera.get()},
+      {KeyCode::Alpha1, h.Robot_Player.get(), h.RobotCamera.get()},
+  };
+  for (const auto& step : steps) {
+    Tap(step.key);
+    StepSeconds(2.5f);
+    EXPECT_EQ(h.ActiveForm(), step.form) << step.form->name;
+    EXPECT_EQ(MainCameras(), 1) << step.form->name;
+    EXPECT_TRUE(step.camera->ActiveInHierarchy()) << step.form->name;
+  }
+  EXPECT_FALSE(log.Contains("ignored"));
+}
+
+TEST_F(GamePlayPlayerTest, EveryLevelHasPickupsOfEachKindAlongItsWay) {
+  for (int level = 1; level <= 6; ++level) {
+    Play(level);
+    for (const char* tag : {"Coin", "Germs", "Cash", "Health"}) {
+      const std::size_t count = GameObject::FindGameObjectsWithTag(tag).size();
+      // Level 1 has one marker: two pickups, a coin and a gem.
+      if (level == 1 && (std::string(tag) == "Cash" || std::string(tag) == "Health")) continue;
+      EXPECT_GE(count, 1u) << tag << " in level " << level;
+    }
+  }
+}
+
+TEST_F(GamePlayPlayerTest, WalkingThroughAPickupCreditsItAndTheHudShowsIt) {
+  Handler& h = Play(1);
+  const int before = SaveData::Instance->Coins;
+  GameObject* coin = GameObject::FindGameObjectsWithTag("Coin").front();
+  h.Robot_Player->transform()->SetPosition(coin->transform()->Position() - Vector3(0, 1, 0));
+  Step(5);
+  EXPECT_EQ(SaveData::Instance->Coins, before + 100);
+  EXPECT_EQ(h.coinCollected->text, "100");
+}
+
+TEST_F(GamePlayPlayerTest, TheScoreTargetOfLevelThreeWinsTheLevelOnceOnTheSixthReward) {
+  Handler& h = Play(3);
+  EXPECT_EQ(h.targetScore->text, "1100");
+  for (int i = 0; i < 5; ++i) h.EnemyReward();
+  Step(3);
+  EXPECT_EQ(GameManager::Instance().Objectives, 3);
+  h.AirCash();
+  Step(5);
+  EXPECT_EQ(GameManager::Instance().Objectives, 0);
+  auto* controller = GameObject::FindWithTag(GameController::kTag)->GetComponent<GameController>();
+  StepSeconds(controller->GameWinDelay + 0.5f);
+  EXPECT_EQ(log.Count("Level 3 complete"), 1u);
+  EXPECT_EQ(SaveData::Instance->Level, 4);
+}
+
+TEST_F(GamePlayPlayerTest, AnEmptyHealthBarLosesTheLevel) {
+  Handler& h = Play(1);
+  h.Robot_Player->SendMessage("RecieveDamage", 60.0f);
+  EXPECT_NEAR(h.healthBar->FillAmount(), 48.0f / 108, 1e-4f);
+  EXPECT_FALSE(GameManager::Instance().GameStatus);
+  h.Robot_Player->SendMessage("RecieveDamage", 48.0f);
+  EXPECT_EQ(GameManager::Instance().GameStatus, GameManager::kLooseStatus);
+}
+
+}  // namespace
+}  // namespace iron
