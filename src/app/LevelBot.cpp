@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "level/GameController.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -20,6 +21,8 @@ constexpr float kRollSeconds = 1.5f;
 constexpr float kTurnDeadBand = 12;  // degrees off the goal that need no steering
 constexpr float kPickupReach = 10;   // metres from the way that a pickup is worth a detour
 constexpr float kPickupAhead = 0.6f;  // cosine of the widest angle off the way to the goal
+constexpr float kReplanSeconds = 0.5f;
+constexpr float kCornerReached = 1.5f;  // metres from a path corner that count as there
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -69,7 +72,7 @@ bool LevelBot::BeforeFrame(float realDelta) {
       GameObject* form = h.ActiveForm();
       Vector3 goal;
       if (form != nullptr && NextGoal(*form, goal)) {
-        WalkTo(*form, goal);
+        WalkTo(*form, goal, realDelta);
       } else {
         ReleaseAll();
       }
@@ -128,9 +131,24 @@ bool LevelBot::NextGoal(const GameObject& form, Vector3& goal) {
   return true;
 }
 
-void LevelBot::WalkTo(const GameObject& form, Vector3 goal) {
+// The next corner of the way round the buildings, planned again every little while.
+Vector3 LevelBot::Waypoint(Vector3 from, Vector3 goal, float realDelta) {
+  sincePlan_ += realDelta;
+  if (sincePlan_ >= kReplanSeconds || Vector3::Distance(goal, plannedGoal_) > 0.5f) {
+    sincePlan_ = 0;
+    plannedGoal_ = goal;
+    if (!NavMesh::CalculatePath(from, goal, NavMesh::AllAreas, path_)) path_.ClearCorners();
+  }
+  for (const Vector3& corner : path_.corners) {
+    if (Vector3::Distance(Flat(corner), Flat(from)) > kCornerReached) return corner;
+  }
+  return goal;
+}
+
+void LevelBot::WalkTo(const GameObject& form, Vector3 goal, float realDelta) {
   const Transform* t = form.transform();
-  const float error = YawBetween(Flat(t->Forward()), Flat(goal - t->Position()));
+  const Vector3 next = Waypoint(t->Position(), goal, realDelta);
+  const float error = YawBetween(Flat(t->Forward()), Flat(next - t->Position()));
   Hold(KeyCode::W, true);
   Hold(KeyCode::LeftShift, true);
   Hold(KeyCode::D, error > kTurnDeadBand);

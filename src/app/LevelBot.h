@@ -1,12 +1,14 @@
 // The scripted player inside a level: with the same key events a keyboard sends it changes the
 // robot into the car and back, into the animal and rolls, and back again, then walks the robot
-// to each objective's marker in turn, picking up what lies near its way.
+// to each objective's marker in turn along the navigation mesh, picking up what lies near its
+// way.
 #pragma once
 
 #include <vector>
 
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector3.h"
+#include "platform/navigation/NavMesh.h"
 
 namespace iron {
 
@@ -31,7 +33,8 @@ class LevelBot {
   // Taps the key of a change and moves on once the form is in play (or after a while).
   void Change(Handler& handler, KeyCode key, GameObject* target, Stage next);
   void Timed(float seconds, Stage next);
-  void WalkTo(const GameObject& form, Vector3 goal);
+  void WalkTo(const GameObject& form, Vector3 goal, float realDelta);
+  Vector3 Waypoint(Vector3 from, Vector3 goal, float realDelta);
   static bool NextGoal(const GameObject& form, Vector3& goal);
 
   Stage stage_ = Stage::ToCar;
@@ -40,6 +43,9 @@ class LevelBot {
   std::vector<KeyCode> held_;
   std::vector<KeyCode> releaseNext_;
   int keyPresses_ = 0;
+  NavMeshPath path_;
+  Vector3 plannedGoal_;
+  float sincePlan_ = 0;
 };
 
 }  // namespace iron

@@ -13,6 +13,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/MiniMap.h"
+#include "platform/packages/MiniMapItem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Debug.h"
@@ -79,6 +82,10 @@ float TargetInLevel() {
 
 // A form shown again starts at rest, wherever it was moving when it was hidden.
 void StopBodies(GameObject& form) {
+  if (CarController* car = form.GetComponent<CarController>()) {
+    car->Teleport(form.transform()->Position(), form.transform()->Rotation());
+    return;
+  }
   for (Rigidbody* body : form.GetComponentsInChildren<Rigidbody>(true)) {
     body->SetVelocity(Vector3::zero());
     body->SetAngularVelocity(Vector3::zero());
@@ -88,6 +95,7 @@ void StopBodies(GameObject& form) {
 void HideMiniMapItemAndDestroy(const Ref<GameObject>& object) {
   GameObject* go = object.get();
   if (go == nullptr) return;
+  if (MiniMapItem* item = go->GetComponent<MiniMapItem>()) item->Hide();
   Destroy(go);
 }
 
@@ -638,7 +646,12 @@ void Handler::ShootingButtonHandler(std::string_view name) {
 }
 
 void Handler::SetMiniMapTarget(const Ref<GameObject>& form) {
-  (void)form;
+  iron::MiniMap* radar = MiniMap.get();
+  if (radar == nullptr || !form) return;
+  // The animal's form object stays put while its ball rolls: the radar follows the ball.
+  Transform* target = form->transform();
+  if (form == Lizard_Player && target->ChildCount() > 1) target = target->GetChild(1);
+  radar->target = target;
 }
 
 // ---- Cool-down helpers ---------------------------------------------------------------------

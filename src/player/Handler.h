@@ -22,6 +22,7 @@ class Button;
 class Collider;
 class GameObject;
 class Image;
+class MiniMap;
 class Text;
 class Transform;
 
@@ -51,7 +52,7 @@ class Handler : public Script {
   Vector3 offset{0, -2, 0};
   Ref<AudioSource> Source;
   std::shared_ptr<AudioClip> ForLizard, ForRobot;
-  Ref<GameObject> MiniMap;  // the radar, pointed at the form in play
+  Ref<iron::MiniMap> MiniMap;  // the radar, pointed at the form in play
   std::vector<Ref<GameObject>> playerPos;
 
   // ---- Economy and waves (set by the scene unless noted) ----

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "scenes/city/CityScene.h"
+#include "scenes/drive/TestDriveScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
 #include "scenes/walk/TestWalkScene.h"
@@ -17,6 +18,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register(kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection);
   // Scenes opened by name only.
   scenes.Register(kCitySceneName, -1, BuildCityScene);
+  scenes.Register(kTestDriveSceneName, -1, BuildTestDrive);
   scenes.Register(kTestWalkSceneName, -1, BuildTestWalk);
 }
 

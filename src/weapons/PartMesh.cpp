@@ -1,5 +1,6 @@
 #include "weapons/PartMesh.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/Scene.h"
@@ -18,6 +19,34 @@ namespace {
 // Below this the cross product of two edges is noise: the triangle has no area to draw or to
 // hull, and its normal would be anything.
 constexpr float kMinDoubleArea = 1e-10f;
+
+// The piece's farthest corners in 26 directions (towards the faces, edges and corners of a
+// cube): the hull of these few points stands for the hull of all of them, a close fit for a
+// tumbling fragment that costs a fraction of hulling thousands of cut vertices.
+std::vector<Vector3> HullCorners(const std::vector<Vector3>& vertices) {
+  std::vector<Vector3> corners;
+  if (vertices.empty()) return corners;
+  corners.reserve(26);
+  for (int x = -1; x <= 1; ++x) {
+    for (int y = -1; y <= 1; ++y) {
+      for (int z = -1; z <= 1; ++z) {
+        if (x == 0 && y == 0 && z == 0) continue;
+        const Vector3 direction(static_cast<float>(x), static_cast<float>(y),
+                                static_cast<float>(z));
+        const Vector3* best = &vertices.front();
+        float reach = Vector3::Dot(*best, direction);
+        for (const Vector3& v : vertices) {
+          const float d = Vector3::Dot(v, direction);
+          if (d > reach) reach = d, best = &v;
+        }
+        if (std::find(corners.begin(), corners.end(), *best) == corners.end()) {
+          corners.push_back(*best);
+        }
+      }
+    }
+  }
+  return corners;
+}
 
 }  // namespace
 
@@ -61,7 +90,10 @@ bool PartMesh::IsEmpty() const {
 void PartMesh::MakeGameobject(MeshDestroy& original) {
   const GameObject& source = *original.gameObject();
   const Transform& from = *source.transform();
-  GameObject* fragment = source.scene()->CreateGameObject(source.name);
+  Scene& scene = *source.scene();
+  // Put together before it wakes, so its collider is hulled once, from the corners given.
+  scene.BeginDeferredActivation();
+  GameObject* fragment = scene.CreateGameObject(source.name);
   // The world scale, so a piece of something under a scaled parent is as big as it was.
   fragment->transform()->SetPositionAndRotation(from.Position(), from.Rotation());
   fragment->transform()->SetLocalScale(from.LossyScale());
@@ -86,13 +118,14 @@ void PartMesh::MakeGameobject(MeshDestroy& original) {
     renderer->SetSharedMaterials(sourceRenderer->sharedMaterials());
   }
   fragment->AddComponent<MeshFilter>()->SetMesh(mesh);
-  fragment->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+  fragment->AddComponent<MeshCollider>()->SetVertices(HullCorners(mesh->Vertices()));
   fragment->AddComponent<Rigidbody>();
   MeshDestroy* again = fragment->AddComponent<MeshDestroy>();
   again->CutCascades = original.CutCascades;
   again->ExplodeForce = original.ExplodeForce;
   fragment->AddComponent<AutoDestroy>();
   gameObject = fragment;
+  scene.EndDeferredActivation();
 }
 
 }  // namespace iron

@@ -8,7 +8,9 @@
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Debug.h"
 
@@ -48,7 +50,9 @@ bool ThirdPersonCharacter::Accept(Vector3 move, const char* use) {
 bool ThirdPersonCharacter::Resolve() {
   if (!body_) {
     body_ = gameObject()->GetComponent<Rigidbody>();
-    if (Rigidbody* rb = body_.get()) rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    if (Rigidbody* rb = body_.get()) {
+      rb->SetConstraints(rb->Constraints() | RigidbodyConstraints::FreezeRotation);
+    }
   }
   if (!capsule_) {
     capsule_ = gameObject()->GetComponent<CapsuleCollider>();
@@ -99,6 +103,15 @@ void ThirdPersonCharacter::FixedUpdate() {
   CheckGround();
 }
 
+bool ThirdPersonCharacter::CastFromInside(Vector3 origin, float radius, Vector3 direction,
+                                          float distance, RaycastHit& hit) const {
+  Scene* scene = gameObject()->scene();
+  PhysicsWorld* world = scene != nullptr ? scene->FindSystem<PhysicsWorld>() : nullptr;
+  if (world == nullptr) return false;
+  const PhysicsWorld::Query query{groundMask, false, body_.get()};
+  return world->SphereCast(origin, radius, direction, distance, query, &hit);
+}
+
 void ThirdPersonCharacter::CheckGround() {
   const Rigidbody* body = body_.get();
   const CapsuleCollider* capsule = capsule_.get();
@@ -111,8 +124,7 @@ void ThirdPersonCharacter::CheckGround() {
   const float reach = capsule->Radius() * 0.1f + checkDistance_;
   RaycastHit hit;
   const bool rising = body->Velocity().y > kLiftOff;
-  const bool found = Physics::SphereCast(origin, radius, Vector3::down(), hit, reach, groundMask,
-                                         QueryTriggerInteraction::Ignore);
+  const bool found = CastFromInside(origin, radius, Vector3::down(), reach, hit);
   grounded_ = found && !rising;
   groundNormal_ = grounded_ ? hit.normal : Vector3::up();
   if (Animator* animator = animator_.get()) animator->applyRootMotion = grounded_;
@@ -222,10 +234,7 @@ void ThirdPersonCharacter::ScaleCapsule(bool crouch) {
   const Vector3 origin = transform()->Position() + Vector3::up() * foot;
   const float reach = capsuleHeight_ - 2 * capsule->Radius() + capsule->Radius() * 0.1f;
   RaycastHit hit;
-  if (Physics::SphereCast(origin, radius, Vector3::up(), hit, reach, groundMask,
-                          QueryTriggerInteraction::Ignore)) {
-    return;
-  }
+  if (CastFromInside(origin, radius, Vector3::up(), reach, hit)) return;
   capsule->SetHeight(capsuleHeight_);
   capsule->SetCenter(capsuleCenter_);
   crouching_ = false;

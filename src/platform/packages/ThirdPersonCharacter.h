@@ -17,6 +17,7 @@
 #include "platform/core/Script.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace iron {
 
@@ -68,6 +69,9 @@ class ThirdPersonCharacter : public Script {
  private:
   bool Resolve();
   void CheckGround();
+  // A ball cast on the ground mask that passes by the character's own body (triggers ignored).
+  bool CastFromInside(Vector3 origin, float radius, Vector3 direction, float distance,
+                      RaycastHit& hit) const;
   void ShowGroundedOnly();
   void ApplyTurn();
   void ApplyGroundVelocity(Rigidbody& body);

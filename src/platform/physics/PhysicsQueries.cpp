@@ -41,6 +41,7 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
 // What a query sees: colliders on its layers, triggers when it asks for them.
 struct PhysicsQueries::Filter {
   Query query;
+  const btCollisionObject* ignore = nullptr;
 
   // The body hit, when the child shape hit is one the query looks for.
   const PhysicsWorld::Body* Accept(const btCollisionObject* object, int shape) const {
@@ -51,6 +52,7 @@ struct PhysicsQueries::Filter {
   bool Needs(const btBroadphaseProxy* proxy) const {
     const int group = proxy->m_collisionFilterGroup;
     if ((group & PhysicsWorld::kShapelessGroup) != 0) return false;
+    if (ignore != nullptr && proxy->m_clientObject == ignore) return false;
     return query.hitTriggers || (group & btBroadphaseProxy::SensorTrigger) == 0;
   }
 };
@@ -153,7 +155,7 @@ PhysicsQueries::RayHits PhysicsQueries::CastRay(Vector3 origin, Vector3 directio
   Vector3 unit;
   if (!ValidCast(origin, direction, maxDistance, unit, out.length)) return out;
   world_.Flush();
-  const Filter filter{query};
+  const Filter filter{query, Ignored(query)};
   RayCallback callback;
   callback.filter = &filter;
   callback.all = all;
@@ -183,6 +185,10 @@ std::vector<RaycastHit> PhysicsQueries::RaycastAll(Vector3 origin, Vector3 direc
   return out;
 }
 
+const btCollisionObject* PhysicsQueries::Ignored(const Query& query) const {
+  return query.ignoreBody != nullptr ? world_.NativeBody(*query.ignoreBody) : nullptr;
+}
+
 bool PhysicsQueries::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                                 const Query& query, RaycastHit* hit) {
   Vector3 unit;
@@ -190,7 +196,7 @@ bool PhysicsQueries::SphereCast(Vector3 origin, float radius, Vector3 direction,
   if (!ValidCast(origin, direction, maxDistance, unit, length)) return false;
   if (!std::isfinite(radius) || radius <= 0 || length <= 0) return false;
   world_.Flush();
-  const Filter filter{query};
+  const Filter filter{query, Ignored(query)};
   SweepCallback callback;
   callback.filter = &filter;
   btSphereShape ball(radius);
@@ -206,7 +212,7 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(Vector3 position, float rad
                                                      const Query& query) {
   if (!position.IsFinite() || !std::isfinite(radius) || radius <= 0) return {};
   world_.Flush();
-  const Filter filter{query};
+  const Filter filter{query, Ignored(query)};
   btSphereShape ball(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&ball);

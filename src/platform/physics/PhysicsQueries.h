@@ -40,6 +40,7 @@ class PhysicsQueries {
   RayHits CastRay(Vector3 origin, Vector3 direction, float maxDistance, const Query& query,
                   bool all);
   static RaycastHit MakeHit(const Hit& found, float length);
+  const btCollisionObject* Ignored(const Query& query) const;
 
   PhysicsWorld& world_;
 };

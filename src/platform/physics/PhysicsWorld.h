@@ -52,6 +52,9 @@ class PhysicsWorld final : public FrameSystem {
   struct Query {
     std::int32_t layerMask = Physics::DefaultRaycastLayers;
     bool hitTriggers = true;
+    // Passed by without a look: a character's own body, which its ground check starts in.
+    // Skipping it up front spares the penetration solve an overlapping start would cost.
+    const Rigidbody* ignoreBody = nullptr;
   };
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const Query& query,
                RaycastHit* hit);

@@ -16,6 +16,7 @@
 #include "scenes/city/CityMeshBatch.h"
 #include "scenes/city/CityPalette.h"
 #include "scenes/kit/ModelKit.h"
+#include "weapons/MeshDestroy.h"
 
 namespace iron {
 
@@ -408,6 +409,8 @@ class CityWork {
     auto* body = go->AddComponent<Rigidbody>();
     body->SetMass(mass);
     body->SetIsKinematic(true);
+    // Blasts and weapons shatter it ("DestroyMesh") into pieces that tumble and vanish.
+    go->AddComponent<MeshDestroy>();
     map_.propSpots.push_back(base);
   }
 

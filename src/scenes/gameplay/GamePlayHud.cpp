@@ -28,6 +28,7 @@ constexpr Color kChangeColor{0.25f, 0.6f, 0.95f, 0.9f};
 constexpr Color kCoinColor{1.0f, 0.82f, 0.1f, 1};
 constexpr Color kGemColor{0.2f, 0.95f, 0.95f, 1};
 constexpr Vector2 kStickAt{280, 280};
+constexpr float kBesideRadar = 270;  // the radar takes the top-left corner
 constexpr Vector2 kStickSize{300, 300};
 constexpr Vector2 kKnobSize{130, 130};
 
@@ -39,7 +40,7 @@ L CentredAt(Vector2 point, Vector2 position, Vector2 size) {
 // ---- Read-outs -----------------------------------------------------------------------------
 
 void BuildReadouts(Transform* hud, Handler& h) {
-  Image* back = UiBuilder::CreatePanel(hud, "Health Panel", L::At(L::TopLeft, {30, -30}, {560, 60}),
+  Image* back = UiBuilder::CreatePanel(hud, "Health Panel", L::At(L::TopLeft, {kBesideRadar, -30}, {560, 60}),
                                        kPanel);
   UiBuilder::CreateText(back->transform(), "Health Label", L::At(L::Left, {16, 0}, {120, 50}),
                         "HEALTH", 28, Text::Anchor::MiddleLeft);
@@ -47,7 +48,7 @@ void BuildReadouts(Transform* hud, Handler& h) {
                                      L::At(L::Right, {-14, 0}, {400, 32}),
                                      Color(0.9f, 0.2f, 0.2f, 1), Color(0.2f, 0.05f, 0.05f, 1));
 
-  Image* score = UiBuilder::CreatePanel(hud, "Score Panel", L::At(L::TopLeft, {30, -100}, {560, 60}),
+  Image* score = UiBuilder::CreatePanel(hud, "Score Panel", L::At(L::TopLeft, {kBesideRadar, -100}, {560, 60}),
                                         kPanel);
   UiBuilder::CreateText(score->transform(), "Score Label", L::At(L::Left, {16, 0}, {120, 50}),
                         "SCORE", 28, Text::Anchor::MiddleLeft);
@@ -106,11 +107,11 @@ Ref<GameObject> PopUpText(Transform* hud, const std::string& name, const L& layo
 
 void BuildPopUps(Transform* hud, Handler& h) {
   const Color reward{1.0f, 0.9f, 0.3f, 1};
-  h.enemyKillCash = PopUpText(hud, "Enemy Kill Cash", L::At(L::Top, {0, -240}, {500, 80}),
+  h.enemyKillCash = PopUpText(hud, "Enemy Kill Cash", L::At(L::Top, {0, -310}, {500, 80}),
                               "+200 KILL", reward);
-  h.trafficCrashCash = PopUpText(hud, "Traffic Crash Cash", L::At(L::Top, {0, -240}, {500, 80}),
+  h.trafficCrashCash = PopUpText(hud, "Traffic Crash Cash", L::At(L::Top, {0, -310}, {500, 80}),
                                  "+200 WRECK", reward);
-  h.airItemKillCrash = PopUpText(hud, "Air Item Kill Cash", L::At(L::Top, {0, -240}, {500, 80}),
+  h.airItemKillCrash = PopUpText(hud, "Air Item Kill Cash", L::At(L::Top, {0, -310}, {500, 80}),
                                  "+200 SHIP DOWN", reward);
   h.OncoinPick = PopUpText(hud, "On Coin Pick", L::At(L::TopRight, {-300, -130}, {300, 70}),
                            "+100", kCoinColor);

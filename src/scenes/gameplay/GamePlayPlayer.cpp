@@ -12,7 +12,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/packages/AutoDestroy.h"
+#include "platform/packages/CarCameraRig.h"
 #include "platform/packages/FollowCamera.h"
+#include "platform/packages/MiniMap.h"
+#include "platform/packages/MiniMapItem.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -39,6 +42,7 @@
 #include "scenes/kit/AnimalModel.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelKit.h"
+#include "scenes/kit/ModelPoser.h"
 #include "scenes/kit/SoundKit.h"
 
 namespace iron {
@@ -50,7 +54,6 @@ using P = PrimitiveType;
 constexpr float kRobotHeight = 2.0f;
 constexpr float kRobotRadius = 0.4f;
 constexpr float kRobotMass = 80;
-constexpr float kCarMass = 1200;
 constexpr float kBallMass = 3;
 constexpr float kPickupRadius = 1.2f;
 constexpr float kPickupHeight = 1.0f;
@@ -109,18 +112,17 @@ GameObject* BuildRobot(Scene& scene, Vector3 at) {
   steps->RightFootClip = steps->LeftFootClip = SoundKit::Get().footstep;
   robot->AddComponent<FootStepGate>();
   robot->AddComponent<PlayerHealthManager>();
+  robot->AddComponent<ModelPoser>();
+  robot->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Player;
   return robot;
 }
 
 GameObject* BuildCar(Scene& scene) {
-  GameObject* car = ModelKit::Car(scene);
+  GameObject* car = ModelKit::DrivableCar(scene);
   car->name = "Car_Player";
   MarkPlayer(car);
-  auto* body = car->AddComponent<BoxCollider>();
-  body->SetSize({1.8f, 1.1f, 4.0f});
-  body->SetCenter({0, 0.75f, 0});
-  car->AddComponent<Rigidbody>()->SetMass(kCarMass);
   car->AddComponent<PlayerHealthManager>();
+  car->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Player;
   car->SetActive(false);
   return car;
 }
@@ -137,6 +139,7 @@ GameObject* BuildAnimal(Scene& scene) {
   rb->SetAngularDrag(1.5f);
   body->AddComponent<RollControl>()->head = head;
   body->AddComponent<PlayerHealthManager>();
+  body->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Player;
   animal->SetActive(false);
   return animal;
 }
@@ -148,6 +151,10 @@ GameObject* BuildTransformationModel(Scene& scene, const std::string& name, Game
   first->transform()->SetParent(model->transform(), false);
   second->transform()->SetParent(model->transform(), false);
   model->AddComponent<Animator>()->SetController(PlayerAnimators::Transform());
+  // A robot shape folds its limbs as it goes (or unfolds as it comes).
+  for (GameObject* shape : {first, second}) {
+    if (shape->transform()->Find("Hips") != nullptr) shape->AddComponent<ModelPoser>();
+  }
   auto* pose = model->AddComponent<TransformationPose>();
   pose->first = first->transform();
   pose->second = second->transform();
@@ -179,6 +186,13 @@ GameObject* FollowRig(Scene& scene, const std::string& name, GameObject* target,
   follow->distance = distance;
   follow->height = height;
   follow->Snap();
+  return rig;
+}
+
+GameObject* CarRig(Scene& scene, GameObject* car) {
+  GameObject* rig = Camera3D(scene, "RccCamera", nullptr);
+  rig->AddComponent<CarCameraRig>()->car = car->transform();
+  rig->SetActive(false);
   return rig;
 }
 
@@ -234,6 +248,7 @@ GameObject* BuildPickup(Scene& scene, PickupKind kind, Transform* parent, bool a
   trigger->SetIsTrigger(true);
   item->AddComponent<PickAbleItem>()->_Mask = kPlayerMask;
   item->AddComponent<PickupSpin>();
+  item->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Pickup;
   PickupLook(scene, item, kind);
   return item;
 }
@@ -337,8 +352,7 @@ Handler* BuildGamePlayPlayer(Scene& scene, GameController& controller) {
   h.OffSet_Robot_Drone = Vector3::zero();
 
   h.RobotCamera = FollowRig(scene, "RobotCamera", robot, 6, 3);
-  h.RccCamera = FollowRig(scene, "RccCamera", car, 9, 3.5f);
-  h.RccCamera->SetActive(false);
+  h.RccCamera = CarRig(scene, car);
   h.LizardCamera = AnimalRig(scene, animal);
 
   auto* source = holder->AddComponent<AudioSource>();
@@ -367,6 +381,12 @@ Handler* BuildGamePlayPlayer(Scene& scene, GameController& controller) {
   // The wave loop runs from the first frame; it creates ships once the enemy side gives it
   // its ship templates and spawn points.
   h.RespawnE_Zero = false;
+
+  GameObject* radar = scene.CreateGameObject("MiniMap");
+  auto* miniMap = radar->AddComponent<MiniMap>();
+  miniMap->corner = MiniMap::Corner::TopLeft;
+  miniMap->diameter = 220;
+  h.MiniMap = miniMap;
 
   PlaceLevelPickups(scene, controller);
   return handler;

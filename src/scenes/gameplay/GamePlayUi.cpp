@@ -126,7 +126,7 @@ Button* BuildHud(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogue
   dialogues.Timer_txt =
       ui.Label("Timer Text", timer->transform(), kCentre, {0, 0}, {260, 90}, "00:00", 60);
   dialogues.InstructionText =
-      ui.Label("Instruction Text", canvas, {0.5f, 1}, {0, -160}, {1400, 70}, "", 44);
+      ui.Label("Instruction Text", canvas, {0.5f, 1}, {0, -215}, {1400, 70}, "", 44);
   Button* pause = ui.PushButton("Pause", canvas, {0, 0}, kButtonColor, {180, 90});
   pause->gameObject()->GetComponent<RectTransform>()->Set({1, 1}, {1, 1}, kCentre, {-110, -60},
                                                           {180, 90});

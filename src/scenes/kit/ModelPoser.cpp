@@ -299,21 +299,24 @@ bool ModelPoser::Resolve() {
 void ModelPoser::LearnStates(const AnimatorController& controller) {
   states_.clear();
   for (const auto& state : controller.States()) {
-    states_.push_back({state.name, MotionOf(state.name.text())});
+    const std::string_view name = state.name.text();
+    // Without a "Forward" float, a state's name tells its pace.
+    states_.push_back({state.name, MotionOf(name), Contains(name, "Run") ? 1.0f : 0.5f});
   }
-  hasForward_ = false;
+  hasForward_ = hasCrouch_ = false;
   for (const auto& p : controller.Parameters()) {
-    if (p.name == Name("Forward") && p.type == AnimatorControllerParameterType::Float) {
-      hasForward_ = true;
-    }
+    using T = AnimatorControllerParameterType;
+    if (p.name == Name("Forward") && p.type == T::Float) hasForward_ = true;
+    if (p.name == Name("Crouch") && p.type == T::Bool) hasCrouch_ = true;
   }
 }
 
-ModelPoser::Motion ModelPoser::Lookup(Name state) {
+const ModelPoser::StateMotion& ModelPoser::Lookup(Name state) const {
+  static const StateMotion unknown{};
   for (const StateMotion& s : states_) {
-    if (s.state == state) return s.motion;
+    if (s.state == state) return s;
   }
-  return Motion::Idle;
+  return unknown;
 }
 
 void ModelPoser::PoseFor(Motion motion, float t, float speed, float clock, Pose& p) const {
@@ -361,30 +364,45 @@ void ModelPoser::Apply(const Pose& pose) {
   }
 }
 
+void ModelPoser::Blend(const Pose& other, float weight) {
+  for (int i = 0; i < kJoints; ++i) {
+    pose_.turn[i] = Vector3::LerpUnclamped(pose_.turn[i], other.turn[i], weight);
+  }
+  pose_.hipsShift = Vector3::LerpUnclamped(pose_.hipsShift, other.hipsShift, weight);
+}
+
+// Crouching ("Crouch" on the animator) sinks a standing or walking robot part of the way into
+// its folded pose, easing in and out.
+void ModelPoser::Crouch(const Animator& animator, float dt) {
+  const bool low = hasCrouch_ && animator.GetBool("Crouch") &&
+                   (current_ == Motion::Idle || current_ == Motion::Locomotion);
+  crouch_ = Mathf::MoveTowards(crouch_, low ? 1.0f : 0.0f, 5 * dt);
+  if (crouch_ <= 0) return;
+  blend_ = Pose{};
+  Idle(clock_, blend_);
+  Fold(0.45f, blend_);
+  Blend(blend_, crouch_ * 0.85f);
+}
+
 void ModelPoser::LateUpdate() {
   if (!Resolve()) return;
   const Animator& animator = *animator_;
   const AnimatorPose now = animator.Pose();
   if (now.state.empty()) return;
   const float dt = Time::DeltaTime() * (std::isfinite(animator.speed) ? animator.speed : 1);
-  float speed = hasForward_ ? std::fabs(animator.GetFloat("Forward")) : 0;
-  if (!std::isfinite(speed)) speed = 0;
-  current_ = Lookup(now.state);
-  if (!hasForward_ && current_ == Motion::Locomotion) {
-    speed = Contains(now.state.text(), "Run") ? 1.0f : 0.5f;
-  }
-  speed = Mathf::Clamp01(speed);
+  const StateMotion& state = Lookup(now.state);
+  current_ = state.motion;
+  float speed = hasForward_ ? std::fabs(animator.GetFloat("Forward")) : state.pace;
+  speed = std::isfinite(speed) ? Mathf::Clamp01(speed) : 0;
   if (speed > 0.02f) cycle_ = Mathf::Repeat(cycle_ + dt * (0.9f + 0.9f * speed), 1);
   clock_ = Mathf::Repeat(clock_ + dt, 1000);
   PoseFor(current_, now.normalizedTime, speed, clock_, pose_);
   const float w = Mathf::Clamp01(now.previousWeight);
   if (w > 0 && !now.previousState.empty()) {
-    PoseFor(Lookup(now.previousState), now.previousNormalizedTime, speed, clock_, blend_);
-    for (int i = 0; i < kJoints; ++i) {
-      pose_.turn[i] = Vector3::LerpUnclamped(pose_.turn[i], blend_.turn[i], w);
-    }
-    pose_.hipsShift = Vector3::LerpUnclamped(pose_.hipsShift, blend_.hipsShift, w);
+    PoseFor(Lookup(now.previousState).motion, now.previousNormalizedTime, speed, clock_, blend_);
+    Blend(blend_, w);
   }
+  Crouch(animator, dt);
   Apply(pose_);
 }
 

@@ -89,13 +89,16 @@ class ModelPoser : public Script {
   };
   struct StateMotion {
     Name state;
-    Motion motion;
+    Motion motion = Motion::Idle;
+    float pace = 0.5f;
   };
 
   bool Resolve();
   void FindJoints();
   void LearnStates(const AnimatorController& controller);
-  Motion Lookup(Name state);
+  const StateMotion& Lookup(Name state) const;
+  void Blend(const Pose& other, float weight);
+  void Crouch(const Animator& animator, float dt);
   void PoseFor(Motion motion, float time, float speed, float cycle, Pose& out) const;
   void Apply(const Pose& pose);
   void WarnOnce(const char* what);
@@ -105,6 +108,8 @@ class ModelPoser : public Script {
   std::array<JointSlot, kJoints> joints_{};
   std::vector<StateMotion> states_;
   bool hasForward_ = false;
+  bool hasCrouch_ = false;
+  float crouch_ = 0;  // 0 standing .. 1 crouched
   bool jointsFound_ = false;
   bool warned_ = false;
   Motion current_ = Motion::Idle;

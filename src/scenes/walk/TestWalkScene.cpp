@@ -22,6 +22,7 @@
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/kit/ModelPoser.h"
+#include "scenes/walk/Sentry.h"
 #include "scenes/walk/WalkControl.h"
 
 namespace iron {
@@ -107,8 +108,8 @@ GameObject* Walker(Scene& scene) {
   return robot;
 }
 
-// A robot standing guard with its health bar over its head.
-void Sentry(Scene& scene, std::string name, Vector3 at, float yaw, float health) {
+// A robot standing guard with its health bar over its head, knocked about by blows.
+void PlaceSentry(Scene& scene, std::string name, Vector3 at, float yaw, float health) {
   GameObject* robot =
       ModelKit::Robot(scene, {.position = at, .rotation = Quaternion::Euler(0, yaw, 0)});
   robot->name = std::move(name);
@@ -118,8 +119,9 @@ void Sentry(Scene& scene, std::string name, Vector3 at, float yaw, float health)
   capsule->SetRadius(0.4f);
   capsule->SetHeight(2.0f);
   capsule->SetCenter({0, 1.0f, 0});
-  robot->AddComponent<Animator>()->SetController(WalkerController());
+  robot->AddComponent<Animator>()->SetController(Sentry::Controller());
   robot->AddComponent<ModelPoser>();
+  robot->AddComponent<Sentry>();
   MarkOnMap(robot, Kind::Enemy);
   auto* bar = robot->AddComponent<WorldSpaceBar>();
   bar->offset = {0, 2.5f, 0};
@@ -218,8 +220,8 @@ void BuildTestWalk(Scene& scene) {
   Crate(scene, "Wall", {-14, 0, -6}, {10, 3, 1}, false);
   Crate(scene, "Step", {6, 0, 4}, {4, 0.5f, 4}, false);
   Crate(scene, "Ledge", {6, 0, 8}, {4, 1.2f, 4}, false);
-  Sentry(scene, "Sentry A", {-4, 0, 16}, 180, 0.8f);
-  Sentry(scene, "Sentry B", {14, 0, -10}, -60, 0.35f);
+  PlaceSentry(scene, "Sentry A", {-4, 0, 16}, 180, 0.8f);
+  PlaceSentry(scene, "Sentry B", {14, 0, -10}, -60, 0.35f);
   GameObject* ship = ModelKit::Ship(scene, {.position = {-30, 18, 45}});
   MarkOnMap(ship, Kind::Ship);
   for (int i = 0; i < 4; ++i) {

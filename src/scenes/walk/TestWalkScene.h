@@ -1,7 +1,7 @@
 // "TestWalk": a yard to try the character on: a posed kit robot walked, run, jumped, kicked and
 // punched by keys, pad or the on-screen controls, an orbit camera, crates to push, two
-// standing robots with health bars, a ship overhead and the mini-map radar. Loaded by name
-// (--scene TestWalk), outside the game's build list.
+// standing robots with health bars to knock down, a ship overhead and the mini-map radar.
+// Loaded by name (--scene TestWalk), outside the game's build list.
 #pragma once
 
 #include <memory>

@@ -5,10 +5,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/packages/TouchInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "scenes/kit/ModelPoser.h"
 #include "scenes/kit/SoundKit.h"
+#include "scenes/walk/Sentry.h"
 
 namespace iron {
+
+namespace {
+constexpr int kSentryLayer = 9;
+}  // namespace
 
 void WalkControl::Start() {
   character_ = gameObject()->GetComponent<ThirdPersonCharacter>();
@@ -35,6 +42,16 @@ void WalkControl::Strike(bool kick) {
   animator->SetInteger(kick ? Name("KickNumber") : Name("PunchNumber"), count);
   animator->SetTrigger(kick ? Name("Kick") : Name("Punch"));
   if (AudioSource* voice = voice_.get()) voice->PlayOneShot(SoundKit::Get().footstep, 0.6f);
+  StartCoroutine(Land(kick ? 0.3f : 0.2f));
+}
+
+Coroutine WalkControl::Land(float after) {
+  co_await WaitForSeconds{after};
+  const Vector3 reach = transform()->Position() + transform()->Forward() * 1.1f + Vector3::up();
+  for (Collider* c :
+       Physics::OverlapSphere(reach, 0.9f, 1 << kSentryLayer, QueryTriggerInteraction::Ignore)) {
+    if (auto* sentry = c->gameObject()->GetComponentInParent<Sentry>()) sentry->TakeHit();
+  }
 }
 
 void WalkControl::Update() {

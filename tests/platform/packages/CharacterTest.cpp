@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/packages/FollowCamera.h"
 #include "platform/packages/OrbitCamera.h"
+#include "platform/packages/TouchInput.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -344,6 +345,28 @@ TEST_F(CharacterTest, OrbitCameraPullsInFrontOfAWall) {
   Step(2);
   EXPECT_GT(orbit->transform()->Position().z, -2.75f);  // in front of the wall
   EXPECT_LT(orbit->transform()->Position().z, 0);
+}
+
+TEST_F(CharacterTest, OrbitCameraTurnsWithTheLookAxesWithinItsPitchLimits) {
+  GameObject* hero = Character({0, 0, 0});
+  auto* orbit = scene().CreateGameObject("Rig")->AddComponent<OrbitCamera>();
+  orbit->target = hero->transform();
+  orbit->sensitivity = 3;
+  orbit->pitch = 10;
+  Step(30);
+  TouchInput::AddAxisDelta("Mouse X", 30);  // a quarter turn to the right
+  Step();
+  EXPECT_NEAR(orbit->yaw, 90, 1e-3f);
+  Step(30);
+  // Now looking along +X at the hero, from its -X side.
+  EXPECT_GT(Vector3::Dot(orbit->transform()->Forward(), Vector3::right()), 0.95f);
+  EXPECT_LT(orbit->transform()->Position().x, -5);
+  TouchInput::AddAxisDelta("Mouse Y", -100);  // far past the top limit
+  Step();
+  EXPECT_EQ(orbit->pitch, orbit->maxPitch);
+  TouchInput::AddAxisDelta("Mouse X", std::numeric_limits<float>::quiet_NaN());
+  Step();
+  EXPECT_NEAR(orbit->yaw, 90, 1e-3f);
 }
 
 }  // namespace

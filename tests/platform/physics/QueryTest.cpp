@@ -131,6 +131,20 @@ TEST_F(QueryTest, SphereCastMeetsWhatTheRayMisses) {
   EXPECT_LT(hit.distance, 3.6f);
 }
 
+TEST_F(QueryTest, AQueryCanPassByOneBody) {
+  // A ball starting inside the kinematic body at 6 and sweeping on through it: the body is
+  // hit at once unless the query passes it by, when the wall behind it is found instead.
+  GameObject* body = GameObject::Find("Body");
+  auto& world = scene().GetSystem<PhysicsWorld>();
+  RaycastHit hit;
+  const PhysicsWorld::Query plain{Physics::AllLayers, false};
+  ASSERT_TRUE(world.SphereCast({5.9f, 0, 0}, 0.1f, {1, 0, 0}, 5, plain, &hit));
+  EXPECT_EQ(hit.collider->gameObject(), body);
+  const PhysicsWorld::Query passing{Physics::AllLayers, false, BodyOf(body)};
+  ASSERT_TRUE(world.SphereCast({5.9f, 0, 0}, 0.1f, {1, 0, 0}, 5, passing, &hit));
+  EXPECT_EQ(hit.collider->gameObject()->name, "Ignored");
+}
+
 TEST_F(QueryTest, OverlapSphereHonoursMaskAndTriggers) {
   auto names = [](std::vector<Collider*> found) {
     std::vector<std::string> out;

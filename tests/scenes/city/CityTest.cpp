@@ -14,6 +14,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "scenes/city/CityBuilder.h"
 #include "support/EngineFixture.h"
+#include "weapons/MeshDestroy.h"
 
 namespace iron {
 namespace {
@@ -165,6 +166,22 @@ TEST_F(CityTest, PropsRestOnPavementsAndTheEdgeHasGroundBeyondIt) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(beyond, Vector3::down(), hit, 50));
   EXPECT_EQ(hit.transform->gameObject()->Tag(), "Ground");
+}
+
+TEST_F(CityTest, PropsShatterWhenABlastReachesThem) {
+  Build();
+  const std::vector<GameObject*>& props = scene().FindGameObjectsWithTag("Props");
+  ASSERT_FALSE(props.empty());
+  Ref<GameObject> prop(props.front());
+  const std::string name = prop->name;
+  prop->SendMessage("DestroyMesh");
+  Step();
+  EXPECT_FALSE(prop);
+  int fragments = 0;
+  for (GameObject* go : scene().GetRootGameObjects()) {
+    fragments += go->name == name && go->GetComponent<MeshDestroy>() != nullptr ? 1 : 0;
+  }
+  EXPECT_GE(fragments, 1);
 }
 
 }  // namespace
