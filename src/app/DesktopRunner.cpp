@@ -90,6 +90,7 @@ bool DesktopRunner::OpenWindow() {
   settings.width = options_.width;
   settings.height = options_.height;
   settings.fullscreen = options_.fullscreen;
+  settings.gles = options_.gles;
   window_ = DesktopWindow::Open(settings, error);
   if (window_ == nullptr) {
     std::fprintf(stderr, "ironshift: %s\n", error.c_str());

@@ -11,12 +11,14 @@ namespace {
 
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
+constexpr int kEsMinor = 0;
 
-void SetContextAttributes() {
+void SetContextAttributes(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? kEsMinor : kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, gles ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -38,7 +40,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
     return nullptr;
   }
   window->ownsVideo_ = true;
-  SetContextAttributes();
+  SetContextAttributes(settings.gles);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window->window_ =
@@ -49,23 +51,25 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
             "); run with --headless to play without a window";
     return nullptr;
   }
-  if (!window->CreateContext(error)) return nullptr;
+  if (!window->CreateContext(settings.gles, error)) return nullptr;
   // Vsync is a wish: some drivers (the off-screen one) have no swap interval to set.
   if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   return window;
 }
 
-bool DesktopWindow::CreateContext(std::string& error) {
+bool DesktopWindow::CreateContext(bool gles, std::string& error) {
+  const std::string wanted = gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
-    error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
+    error = wanted + " is not available (" + SDL_GetError() +
             "); run with --headless to play without a window";
     return false;
   }
-  if (epoxy_gl_version() < kGlMajor * 10 + kGlMinor) {
-    error = "OpenGL 3.3 core is not available (the driver offers " +
-            Text(glGetString(GL_VERSION)) + "); run with --headless to play without a window";
+  const int needed = kGlMajor * 10 + (gles ? kEsMinor : kGlMinor);
+  if (epoxy_is_desktop_gl() == gles || epoxy_gl_version() < needed) {
+    error = wanted + " is not available (the driver offers " + Text(glGetString(GL_VERSION)) +
+            "); run with --headless to play without a window";
     return false;
   }
   return true;

@@ -1,5 +1,5 @@
-// The desktop window and its OpenGL 3.3 core context: opened once per run, it reports the
-// size that is drawn to and presents each finished frame.
+// The desktop window and its OpenGL context (3.3 core, or ES 3.0 as on phones): opened once
+// per run, it reports the size that is drawn to and presents each finished frame.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ struct WindowSettings {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  bool gles = false;  // an OpenGL ES 3.0 context instead of desktop 3.3 core
 };
 
 class DesktopWindow {
@@ -39,7 +40,7 @@ class DesktopWindow {
 
  private:
   DesktopWindow() = default;
-  bool CreateContext(std::string& error);
+  bool CreateContext(bool gles, std::string& error);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

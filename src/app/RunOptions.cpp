@@ -28,6 +28,7 @@ const char* RunUsage() {
          "  --screenshot FILE.png write a screenshot and exit (window mode)\n"
          "  --at-frame N          the frame the screenshot is taken at (default 60)\n"
          "  --fullscreen          fill the screen\n"
+         "  --gles                draw through OpenGL ES 3.0, the phones' API\n"
          "  --width W --height H  window size (default 1280x720)\n"
          "  --fps-report          print frame times and draw calls when the run ends\n"
          "  --help                show this text\n";
@@ -62,6 +63,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
                                               {"--help", &o.help},
                                               {"--autoplay", &o.autoplay},
                                               {"--fullscreen", &o.fullscreen},
+                                              {"--gles", &o.gles},
                                               {"--fps-report", &o.fpsReport}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

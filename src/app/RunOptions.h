@@ -13,6 +13,7 @@ struct RunOptions {
   bool help = false;
   bool autoplay = false;
   bool fullscreen = false;
+  bool gles = false;
   bool fpsReport = false;
   std::string scene;
   std::optional<int> level;

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
 
 namespace iron {
@@ -24,9 +25,22 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
+// The shaders are written for desktop 3.3 core; on an ES 3.0 context the same text compiles
+// under the ES version line with the precisions ES asks for.
+std::string ForContext(const char* source) {
+  constexpr std::string_view kDesktop = "#version 330 core\n";
+  std::string text(source);
+  if (epoxy_is_desktop_gl() || text.compare(0, kDesktop.size(), kDesktop) != 0) return text;
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision highp sampler2D;\nprecision highp sampler2DShadow;\n" +
+         text.substr(kDesktop.size());
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = ForContext(source);
+  const char* textSource = text.c_str();
+  glShaderSource(shader, 1, &textSource, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

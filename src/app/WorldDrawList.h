@@ -25,6 +25,7 @@ struct CameraView {
   Vector3 forward = Vector3::forward();
   Color background = Color::Hex(0x8FB8DE);
   bool clearColor = true;
+  bool sky = false;  // a sky gradient behind the world (cameras that clear to the skybox)
   float farClip = 1000.0f;
   // Viewport in pixels from the bottom left.
   int x = 0, y = 0, width = 1, height = 1;

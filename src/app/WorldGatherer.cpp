@@ -70,6 +70,7 @@ void WorldGatherer::GatherCamera(const Camera& camera, int screenWidth, int scre
   view.background = camera.backgroundColor;
   view.clearColor = camera.clearFlags == Camera::ClearFlags::Skybox ||
                     camera.clearFlags == Camera::ClearFlags::SolidColor;
+  view.sky = camera.clearFlags == Camera::ClearFlags::Skybox && !camera.orthographic;
   view.farClip = camera.farClipPlane;
   const Camera::ViewRect r = camera.rect;
   view.x = static_cast<int>(r.x * static_cast<float>(screenWidth));

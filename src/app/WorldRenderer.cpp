@@ -72,10 +72,72 @@ void main() {
   // Wrapped diffuse: the dark side still shows its shape, as under an overcast sky.
   float wrap = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  vec3 lit = vColor.rgb * (ambient * 0.75 + uLightColor * (wrap * wrap) * 0.7);
+  float sun = Sunlight(vWorld, n);
+  vec3 lit = vColor.rgb * (ambient * 0.75 + uLightColor * (wrap * wrap) * 0.7 * (0.4 + 0.6 * sun));
   // Half a level of noise hides the bands 8-bit colour leaves in slow gradients (fog, ground).
   float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
   fragColor = vec4(ApplyFog(lit, vWorld) + dither / 255.0, vColor.a);
+}
+)";
+
+// How much of the sun reaches a point: 1 in the open, toward 0 in a shadow. The lookup sits a
+// little off the surface along its normal, so faces do not shadow themselves, and shadows
+// fade out toward the edge of the shadowed square instead of stopping at a line.
+const char* kShadowFunction = R"(
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space
+uniform vec3 uShadowCentre;  // xy: centre of the shadowed square on the ground; z: its radius
+float Sunlight(vec3 world, vec3 n) {
+  if (uShadowCentre.z <= 0.0) return 1.0;
+  vec2 fromCentre = abs(world.xz - uShadowCentre.xy) / uShadowCentre.z;
+  float fade = smoothstep(0.8, 1.0, max(fromCentre.x, fromCentre.y));
+  if (fade >= 1.0) return 1.0;
+  vec4 at = uShadowMatrix * vec4(world + n * 0.08, 1.0);
+  if (at.z >= 1.0) return 1.0;
+  return mix(texture(uShadowMap, at.xyz), 1.0, fade);
+}
+)";
+
+// Depth from the sun for the shadow map: positions only.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky behind everything: the haze colour at the horizon deepening to blue overhead, and
+// the haze again below the horizon where the land fades into it.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = corner;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  float up = clamp(dir.y, 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uZenith, pow(up, 0.6)), 1.0);
 }
 )";
 
@@ -138,6 +200,10 @@ std::string Fragment(const char* main) {
   return std::string("#version 330 core\n") + kFogFunction + main;
 }
 
+std::string MeshFragment() {
+  return std::string("#version 330 core\n") + kFogFunction + kShadowFunction + kMeshFragmentMain;
+}
+
 void SetColor3(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 void SetVector3(int location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
@@ -181,12 +247,14 @@ WorldRenderer::~WorldRenderer() {
   if (!ready_) return;
   const unsigned buffers[] = {instanceBuffer_, quadBuffer_, particleBuffer_, ribbonBuffer_};
   glDeleteBuffers(4, buffers);
-  const unsigned arrays[] = {particleArray_, ribbonArray_};
-  glDeleteVertexArrays(2, arrays);
+  const unsigned arrays[] = {particleArray_, ribbonArray_, skyArray_};
+  glDeleteVertexArrays(3, arrays);
 }
 
 bool WorldRenderer::Init(std::string& error) {
-  if (!meshProgram_.Build(kMeshVertex, Fragment(kMeshFragmentMain).c_str(), error) ||
+  if (!meshProgram_.Build(kMeshVertex, MeshFragment().c_str(), error) ||
+      !shadowProgram_.Build(kShadowVertex, kShadowFragment, error) ||
+      !skyProgram_.Build(kSkyVertex, kSkyFragment, error) ||
       !particleProgram_.Build(kParticleVertex, Fragment(kParticleFragmentMain).c_str(), error) ||
       !ribbonProgram_.Build(kRibbonVertex, Fragment(kRibbonFragmentMain).c_str(), error)) {
     return false;
@@ -194,7 +262,11 @@ bool WorldRenderer::Init(std::string& error) {
   const ShaderProgram& m = meshProgram_;
   meshUniforms_ = {m.Uniform("uViewProj"), m.Uniform("uLightDir"), m.Uniform("uLightColor"),
                    m.Uniform("uSky"),      m.Uniform("uGround"),   m.Uniform("uCameraPos"),
-                   m.Uniform("uFogColor"), m.Uniform("uFog"),      m.Uniform("uFaceNormals")};
+                   m.Uniform("uFogColor"), m.Uniform("uFog"),      m.Uniform("uFaceNormals"),
+                   m.Uniform("uShadowMap"), m.Uniform("uShadowMatrix"), m.Uniform("uShadowCentre")};
+  shadowViewProj_ = shadowProgram_.Uniform("uViewProj");
+  skyUniforms_ = {skyProgram_.Uniform("uInvViewProj"), skyProgram_.Uniform("uCameraPos"),
+                  skyProgram_.Uniform("uHorizon"), skyProgram_.Uniform("uZenith")};
   for (auto [program, uniforms] : {std::pair{&particleProgram_, &particleUniforms_},
                                    std::pair{&ribbonProgram_, &ribbonUniforms_}}) {
     *uniforms = {program->Uniform("uViewProj"), program->Uniform("uRight"),
@@ -223,9 +295,10 @@ bool WorldRenderer::Init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
   FloatAttribute(0, 3, kRibbonFloats, 0, false);
   FloatAttribute(1, 4, kRibbonFloats, 3, false);
+  glGenVertexArrays(1, &skyArray_);
   glBindVertexArray(0);
-  ready_ = true;
-  return true;
+  ready_ = shadows_.Init(error);
+  return ready_;
 }
 
 void WorldRenderer::ClearSurface(int width, int height, Color color) {
@@ -239,6 +312,16 @@ void WorldRenderer::ClearSurface(int width, int height, Color color) {
 int WorldRenderer::Draw(WorldDrawList& list) {
   if (!ready_ || !list.hasCamera) return 0;
   const CameraView& cam = list.camera;
+  // Grouped by mesh for instancing; near to far within a group, so the depth test spares the
+  // shading of what is hidden (software renderers feel every covered pixel).
+  for (MeshDraw& d : list.opaque) d.viewDepth = Depth(cam, Translation(d.model));
+  std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    if (a.mesh != b.mesh) return a.mesh.get() < b.mesh.get();
+    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+    return a.viewDepth < b.viewDepth;
+  });
+  int calls = DrawShadows(list);
+
   glViewport(cam.x, cam.y, cam.width, cam.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(cam.x, cam.y, cam.width, cam.height);
@@ -256,24 +339,16 @@ int WorldRenderer::Draw(WorldDrawList& list) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  int calls = 0;
+  if (cam.sky) calls += DrawSky(list, viewProj);
   meshProgram_.Use();
   SetMeshUniforms(list, viewProj);
-  // Grouped by mesh for instancing; near to far within a group, so the depth test spares the
-  // shading of what is hidden (software renderers feel every covered pixel).
-  for (MeshDraw& d : list.opaque) d.viewDepth = Depth(cam, Translation(d.model));
-  std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    if (a.mesh != b.mesh) return a.mesh.get() < b.mesh.get();
-    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-    return a.viewDepth < b.viewDepth;
-  });
-  calls += DrawMeshes(list.opaque);
+  calls += DrawMeshes(list.opaque, meshUniforms_.faceNormals);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   SortBackToFront(list);
-  calls += DrawMeshes(list.transparent);
+  calls += DrawMeshes(list.transparent, meshUniforms_.faceNormals);
 
   glDisable(GL_CULL_FACE);
   calls += DrawRibbons(list, viewProj);
@@ -306,9 +381,35 @@ void WorldRenderer::SetMeshUniforms(const WorldDrawList& list, const Matrix4x4& 
   SetVector3(u.cameraPos, list.camera.position);
   SetColor3(u.fogColor, list.fog.color);
   glUniform2f(u.fog, list.fog.start, list.fog.enabled ? list.fog.end : list.fog.start);
+  shadows_.Bind(u.shadowMap, u.shadowMatrix, u.shadowCentre);
 }
 
-int WorldRenderer::DrawMeshes(const std::vector<MeshDraw>& draws) {
+int WorldRenderer::DrawShadows(const WorldDrawList& list) {
+  if (!shadows_.Begin(list.camera, list.light.direction)) return 0;
+  shadowProgram_.Use();
+  glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, shadows_.LightViewProj().Data());
+  const int calls = DrawMeshes(list.opaque, -1);
+  shadows_.End();
+  return calls;
+}
+
+int WorldRenderer::DrawSky(const WorldDrawList& list, const Matrix4x4& viewProj) {
+  const CameraView& cam = list.camera;
+  skyProgram_.Use();
+  glUniformMatrix4fv(skyUniforms_.invViewProj, 1, GL_FALSE, viewProj.Inverse().Data());
+  SetVector3(skyUniforms_.cameraPos, cam.position);
+  SetColor3(skyUniforms_.horizon, cam.background);
+  // Overhead the haze thins to a deeper blue of the same hue family.
+  const Color zenith(cam.background.r * 0.45f, cam.background.g * 0.62f, cam.background.b * 0.92f);
+  SetColor3(skyUniforms_.zenith, zenith);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  return 1;
+}
+
+int WorldRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, int faceNormalsUniform) {
   if (draws.empty()) return 0;
   instances_.clear();
   for (const MeshDraw& d : draws) {
@@ -339,7 +440,7 @@ int WorldRenderer::DrawMeshes(const std::vector<MeshDraw>& draws) {
       glVertexAttribPointer(MeshAttribute::kInstanceColor, 4, GL_FLOAT, GL_FALSE,
                             kInstanceFloats * sizeof(float),
                             reinterpret_cast<const void*>((base + 16) * sizeof(float)));
-      glUniform1f(meshUniforms_.faceNormals, gpu->hasNormals ? 0.0f : 1.0f);
+      if (faceNormalsUniform >= 0) glUniform1f(faceNormalsUniform, gpu->hasNormals ? 0.0f : 1.0f);
       glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                               reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)),
                               static_cast<GLsizei>(end - begin));

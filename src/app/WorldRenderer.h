@@ -1,6 +1,7 @@
 // Draws a frame's world: lit meshes (instanced by mesh, so thousands of shared primitives cost
 // a handful of draw calls), transparent meshes back to front, ribbons for trails and lines,
-// and particles as camera-facing quads, with distance fog toward the sky colour.
+// and particles as camera-facing quads, with distance fog toward the sky colour, a sky that
+// deepens overhead and the sun's shadows around the camera.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/MeshBufferCache.h"
 #include "app/ShaderProgram.h"
+#include "app/ShadowMap.h"
 #include "app/WorldDrawList.h"
 
 namespace iron {
@@ -30,14 +32,21 @@ class WorldRenderer {
  private:
   struct MeshUniforms {
     int viewProj = -1, lightDir = -1, lightColor = -1, sky = -1, ground = -1, cameraPos = -1,
-        fogColor = -1, fog = -1, faceNormals = -1;
+        fogColor = -1, fog = -1, faceNormals = -1, shadowMap = -1, shadowMatrix = -1,
+        shadowCentre = -1;
+  };
+  struct SkyUniforms {
+    int invViewProj = -1, cameraPos = -1, horizon = -1, zenith = -1;
   };
   struct EffectUniforms {
     int viewProj = -1, right = -1, up = -1, cameraPos = -1, fogColor = -1, fog = -1;
   };
 
   void SetMeshUniforms(const WorldDrawList& list, const Matrix4x4& viewProj);
-  int DrawMeshes(const std::vector<MeshDraw>& draws);
+  // `faceNormalsUniform` is the program's switch for meshes without normals (-1: none).
+  int DrawMeshes(const std::vector<MeshDraw>& draws, int faceNormalsUniform);
+  int DrawShadows(const WorldDrawList& list);
+  int DrawSky(const WorldDrawList& list, const Matrix4x4& viewProj);
   static void SortBackToFront(WorldDrawList& list);
   int DrawRibbons(const WorldDrawList& list, const Matrix4x4& viewProj);
   int DrawParticles(const WorldDrawList& list, const Matrix4x4& viewProj);
@@ -48,6 +57,12 @@ class WorldRenderer {
   ShaderProgram meshProgram_;
   ShaderProgram particleProgram_;
   ShaderProgram ribbonProgram_;
+  ShaderProgram shadowProgram_;
+  ShaderProgram skyProgram_;
+  int shadowViewProj_ = -1;
+  SkyUniforms skyUniforms_;
+  ShadowMap shadows_;
+  unsigned skyArray_ = 0;
   MeshUniforms meshUniforms_;
   EffectUniforms particleUniforms_;
   EffectUniforms ribbonUniforms_;
