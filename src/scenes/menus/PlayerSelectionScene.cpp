@@ -184,7 +184,7 @@ void BuildPlayerSelection(Scene& scene) {
                                           screen, "PlayLevels");
   ui.buyBtn = UiBuilder::CreateButton(canvas, "Buy Button", UiLayout::At(UiLayout::Bottom, {0, 100}, {420, 110}), "",
                                       MenuSceneKit::kAccent);
-  ui.buyBtn->gameObject()->GetComponentInChildren<Text>()->rectTransform()->SetAnchoredPosition({-30, 0});
+  ui.buyBtn->gameObject()->GetComponentInChildren<Text>(true)->rectTransform()->SetAnchoredPosition({-30, 0});
   IconKit::Create(ui.buyBtn->transform(), "Coin", UiLayout::At(UiLayout::Right, {-60, 0}, {60, 60}));
   Ref<PlayerSelection> owner(screen);
   ui.buyBtn->onClick.AddListener([owner] {
