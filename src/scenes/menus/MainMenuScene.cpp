@@ -255,7 +255,7 @@ void BuildMainMenu(Scene& scene) {
   BuildBackdrop(scene, canvas);
   MenuSceneKit::AddAds(scene);
   MenuSceneKit::AddNotice(scene, canvas);
-  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -170}, {1400, 180}), "IRONSHIFT", 120);
+  MenuSceneKit::Title(canvas, "IRONSHIFT", UiLayout::At(UiLayout::Top, {0, -170}, {1400, 180}), 120);
 
   auto* menu = scene.CreateGameObject("MainMenu")->AddComponent<MainMenu>();
   menu->NextScene = Scenes::PlayerSelection;

@@ -73,6 +73,20 @@ Text* Balance(Transform* canvas, const std::string& name, Vector2 position, cons
 
 }  // namespace
 
+Text* MenuSceneKit::Title(Transform* canvas, const std::string& text, const UiLayout& layout, int fontSize) {
+  RectTransform* group = UiBuilder::CreateGroup(canvas, "Title", layout);
+  const float shadow = static_cast<float>(fontSize) * 0.05f;
+  Text* back = UiBuilder::CreateText(group->transform(), "Shadow", UiLayout::Fill(), text, fontSize,
+                                     Text::Anchor::MiddleCenter, {0, 0, 0, 0.6f});
+  back->rectTransform()->SetAnchoredPosition({shadow, -shadow});
+  Text* front = UiBuilder::CreateText(group->transform(), "Text", UiLayout::Fill(), text, fontSize);
+  for (Text* t : {back, front}) t->fontStyle = Text::Style::Bold, t->raycastTarget = false;
+  const float width = static_cast<float>(text.size()) * static_cast<float>(fontSize) * 0.5f;
+  UiBuilder::CreatePanel(group->transform(), "Underline", UiLayout::At(UiLayout::Bottom, {0, -4}, {width, 8}), kAccent)
+      ->raycastTarget = false;
+  return front;
+}
+
 MenuSceneKit::BalanceTexts MenuSceneKit::Balances(Transform* canvas) {
   return {Balance(canvas, "Coins", {-420, -60}, "Coin"), Balance(canvas, "Gems", {-140, -60}, "Gem")};
 }

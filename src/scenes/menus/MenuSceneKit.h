@@ -36,6 +36,8 @@ struct MenuSceneKit {
   static GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title,
                             Vector2 cardSize);
   static Transform* CardOf(GameObject* dialog);
+  // A screen's title: bold, with a drop shadow and an accent bar under it.
+  static Text* Title(Transform* canvas, const std::string& text, const UiLayout& layout, int fontSize);
   // The coin and gem balances in the top-right corner, each with its icon.
   struct BalanceTexts {
     Text* coins;

@@ -163,7 +163,7 @@ void BuildPlayerSelection(Scene& scene) {
   for (const CharacterSpec& design : kCharacters) screen->Players.push_back(Character(scene, design));
 
   PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
-  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {-150, -70}, {900, 100}), "CHOOSE YOUR ROBOT", 56);
+  MenuSceneKit::Title(canvas, "CHOOSE YOUR ROBOT", UiLayout::At(UiLayout::Top, {-150, -70}, {900, 100}), 56);
   const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
   ui.availableCashText = balances.coins;
   ui.availableGermsText = balances.gems;
