@@ -211,7 +211,7 @@ SaveData& CurrentRecord(const char* caller) {
 
 // An unreadable save that could not be kept as a bad copy: it is the only copy of its bytes,
 // so nothing deletes or replaces it while play goes on with the progress in memory.
-std::string& HeldBadFile() {
+std::string& UncopiedBadFile() {
   static std::string path;
   return path;
 }
@@ -223,8 +223,8 @@ bool Exists(const std::string& path) {
 
 // True when nothing stops replacing or deleting `path`: no unreadable file is held there, or
 // it is gone, or it can be kept as a bad copy now. `error` says why not.
-bool ReleaseHeldBadFile(const std::string& path, std::string& error) {
-  std::string& held = HeldBadFile();
+bool ReleaseUncopiedBadFile(const std::string& path, std::string& error) {
+  std::string& held = UncopiedBadFile();
   if (held != path) return true;
   if (Exists(path) && !KeepBadCopy(path, &error)) return false;
   held.clear();
@@ -236,7 +236,7 @@ bool ReleaseHeldBadFile(const std::string& path, std::string& error) {
 void KeepAside(const std::string& path, const std::string& problem) {
   std::string error;
   if (!KeepBadCopy(path, &error)) {
-    HeldBadFile() = path;
+    UncopiedBadFile() = path;
     Debug::LogError("Save file '" + path + "' " + problem + " and no copy of it can be kept (" +
                     error + "); it is left as it is and play goes on with the progress in memory");
     return;
@@ -247,7 +247,7 @@ void KeepAside(const std::string& path, const std::string& problem) {
 
 void ResetProgress() {
   *SaveData::Instance = SaveData{};
-  if (HeldBadFile().empty()) SaveLoad::DeleteProgress();
+  if (UncopiedBadFile().empty()) SaveLoad::DeleteProgress();
   SaveLoad::SaveProgress();
   Debug::LogWarning("Save file modification detected, Resetting your progress !");
 }
@@ -290,11 +290,32 @@ std::string SaveLoad::StampAndSerialize() {
   return WithHash(std::move(text), record);
 }
 
+namespace {
+int holds = 0;
+bool owed = false;
+long long writes = 0;
+}  // namespace
+
+void SaveLoad::HoldSaves() { ++holds; }
+
+void SaveLoad::ReleaseSaves() {
+  if (holds == 0 || --holds > 0 || !owed) return;
+  owed = false;
+  SaveProgress();
+}
+
+long long SaveLoad::WriteCount() { return writes; }
+
 bool SaveLoad::SaveProgress() {
+  if (holds > 0) {
+    owed = true;
+    return true;
+  }
+  ++writes;
   const std::string text = StampAndSerialize();
   const std::string path = GetSavePath();
   std::string error;
-  if (!ReleaseHeldBadFile(path, error)) {
+  if (!ReleaseUncopiedBadFile(path, error)) {
     Debug::LogError("Progress not saved to '" + path +
                     "': the unreadable file there has no copy (" + error +
                     "); play goes on with the progress in memory");
@@ -311,7 +332,7 @@ bool SaveLoad::SaveProgress() {
 void SaveLoad::LoadProgress() {
   SaveData& record = CurrentRecord("LoadProgress");
   const std::string path = GetSavePath();
-  HeldBadFile().clear();
+  UncopiedBadFile().clear();
   RemoveStaleTemporaryFiles(path);
   std::error_code ec;
   if (!fs::exists(path, ec)) {
@@ -334,7 +355,7 @@ void SaveLoad::LoadProgress() {
 void SaveLoad::DeleteProgress() {
   const std::string path = GetSavePath();
   std::string error;
-  if (!ReleaseHeldBadFile(path, error)) {
+  if (!ReleaseUncopiedBadFile(path, error)) {
     Debug::LogError("DeleteProgress: '" + path +
                     "' is not removed: it can't be read and has no copy (" + error + ")");
     return;
