@@ -223,7 +223,8 @@ int DesktopRunner::Run() {
     PollEvents();
     if (quit_) break;
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double delta = Seconds(last, now);
+    // A screenshot is of a frame of game time, not of how fast this machine got there.
+    const double delta = options_.screenshot.empty() ? Seconds(last, now) : kFixedFrameStep;
     last = now;
     UpdateSurface();
     const bool hidden = window_->Minimized() || width_ < 1 || height_ < 1;

@@ -26,6 +26,17 @@ void SetContextAttributes(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// With no display SDL may settle for a driver that shows nothing; that is only wanted when
+// the environment asked for it by name (tests do).
+bool FellBackToInvisibleDriver() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current == nullptr) return false;
+  const std::string driver = current;
+  if (driver != "offscreen" && driver != "dummy") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked == nullptr || std::string(asked).find(driver) == std::string::npos;
+}
+
 std::string Text(const GLubyte* s) { return s != nullptr ? reinterpret_cast<const char*>(s) : "?"; }
 
 }  // namespace
@@ -40,6 +51,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& setting
     return nullptr;
   }
   window->ownsVideo_ = true;
+  if (FellBackToInvisibleDriver()) {
+    error = std::string("no display to open a window on (only SDL's ") + SDL_GetCurrentVideoDriver() +
+            " video driver started, which shows nothing); run with --headless to play without a window";
+    return nullptr;
+  }
   SetContextAttributes(settings.gles);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

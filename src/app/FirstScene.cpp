@@ -5,25 +5,17 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "menus/DeveloperTools.h"
 #include "platform/core/SceneManager.h"
 
 namespace iron {
-
-namespace {
-
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out;
-}
-
-}  // namespace
 
 FirstScene LoadFirstScene(SceneManager& scenes, const RunOptions& options) {
   const std::vector<std::string> names = scenes.SceneNames();
   if (names.empty()) return FirstScene::NoneRegistered;
   const std::string first = options.scene.empty() ? names.front() : options.scene;
   if (options.level) GameManager::Instance().CurrentLevel = *options.level;
+  DeveloperTools::SetEnabled(options.developer);
   if (!scenes.LoadNow(first)) {
     std::fprintf(stderr, "ironshift: unknown scene '%s' (scenes: %s)\n", first.c_str(),
                  JoinNames(names).c_str());

@@ -14,7 +14,7 @@ namespace iron {
 
 namespace {
 
-constexpr float kHeadlessStep = 1.0f / 60.0f;
+constexpr float kHeadlessStep = kFixedFrameStep;
 constexpr int kDefaultFrames = 600;
 constexpr int kAutoplayFrames = 60 * 300;
 

@@ -4,6 +4,10 @@
 #include <functional>
 #include <map>
 
+#include "scenes/GameScenes.h"
+#include "scenes/gameplay/GamePlayLevels.h"
+#include "scenes/gameplay/GamePlayScene.h"
+
 namespace iron {
 
 namespace {
@@ -14,13 +18,36 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long& ou
   return ec == std::errc() && ptr == end && out >= lo && out <= hi;
 }
 
+int LevelCount() { return static_cast<int>(GamePlayLevelPlans().size()); }
+
+// What the parsed options cannot do together, or do only in part.
+void CheckCombinations(ParseResult& result) {
+  const RunOptions& o = result.options;
+  if (o.headless && !o.screenshot.empty()) {
+    result.error = "--screenshot needs the window; it can't be taken with --headless";
+    return;
+  }
+  if (o.level && o.scene != kGamePlaySceneName) {
+    const std::string where = o.scene.empty() ? "the first scene" : "scene '" + o.scene + "'";
+    result.warnings.push_back("--level " + std::to_string(*o.level) + " is only used when the run starts in the " +
+                              kGamePlaySceneName + " scene, not in " + where);
+  }
+}
+
 }  // namespace
 
-const char* RunUsage() {
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+std::string RunUsage() {
+  const std::string levels = "(1 to " + std::to_string(LevelCount()) + ") in the " + kGamePlaySceneName;
   return "usage: ironshift [options]\n"
          "  --headless            run without a window or sound, with a fixed frame step\n"
          "  --scene NAME          start in this scene (default: the first scene)\n"
-         "  --level N             the level to play in a gameplay scene\n"
+         "  --level N             the level to play " + levels + " scene\n"
          "  --frames N            stop after N frames\n"
          "  --seed S              seed of the random generator (default 0)\n"
          "  --data-dir DIR        where saved progress and settings are kept\n"
@@ -31,7 +58,10 @@ const char* RunUsage() {
          "  --gles                draw through OpenGL ES 3.0, the phones' API\n"
          "  --width W --height H  window size (default 1280x720)\n"
          "  --fps-report          print frame times and draw calls when the run ends\n"
-         "  --help                show this text\n";
+         "  --developer           show the makers' tools: the ads debugger, a day skip on the\n"
+         "                        daily rewards and the pause menu's test buttons\n"
+         "  --help                show this text\n"
+         "scenes: " + JoinNames(GameSceneNames()) + "\n";
 }
 
 ParseResult ParseRunOptions(const std::vector<std::string>& args) {
@@ -50,7 +80,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
   bool hasLevel = false, hasFrames = false;
   const std::map<std::string, Setter> withValue = {
       {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-      {"--level", [&](const std::string& v) { hasLevel = true; return intInto(level, 1, 100000)(v); }},
+      {"--level", [&](const std::string& v) { hasLevel = true; return intInto(level, 1, LevelCount())(v); }},
       {"--frames", [&](const std::string& v) { hasFrames = true; return intInto(frames, 0, 1000000000)(v); }},
       {"--seed", intInto(o.seed, 0, 4294967295LL)},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
@@ -64,7 +94,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
                                               {"--autoplay", &o.autoplay},
                                               {"--fullscreen", &o.fullscreen},
                                               {"--gles", &o.gles},
-                                              {"--fps-report", &o.fpsReport}};
+                                              {"--fps-report", &o.fpsReport},
+                                              {"--developer", &o.developer}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (auto flag = flags.find(arg); flag != flags.end()) {
@@ -82,11 +113,13 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
     }
     if (!setter->second(args[++i])) {
       result.error = "bad value '" + args[i] + "' for " + arg;
+      if (arg == "--level") result.error += " (the levels are 1 to " + std::to_string(LevelCount()) + ")";
       return result;
     }
   }
   if (hasLevel) o.level = level;
   if (hasFrames) o.frames = frames;
+  CheckCombinations(result);
   return result;
 }
 

@@ -8,6 +8,9 @@
 
 namespace iron {
 
+// The frame step of runs that must come out the same every time: headless runs and screenshots.
+inline constexpr float kFixedFrameStep = 1.0f / 60.0f;
+
 struct RunOptions {
   bool headless = false;
   bool help = false;
@@ -15,6 +18,8 @@ struct RunOptions {
   bool fullscreen = false;
   bool gles = false;
   bool fpsReport = false;
+  // The makers' tools on screen (the ads debugger, the pause menu's test buttons).
+  bool developer = false;
   std::string scene;
   std::optional<int> level;
   std::optional<int> frames;
@@ -29,9 +34,14 @@ struct RunOptions {
 struct ParseResult {
   RunOptions options;
   std::string error;  // empty when the command line was understood
+  // Options that were understood but will not do what they seem to (one line each).
+  std::vector<std::string> warnings;
 };
 
 ParseResult ParseRunOptions(const std::vector<std::string>& args);
-const char* RunUsage();
+// Names joined by commas, for one-line messages.
+std::string JoinNames(const std::vector<std::string>& names);
+// The --help text, ending with the scenes --scene takes.
+std::string RunUsage();
 
 }  // namespace iron

@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options.help) {
-    std::fputs(iron::RunUsage(), stdout);
+    std::fputs(iron::RunUsage().c_str(), stdout);
     return 0;
   }
+  for (const std::string& warning : parsed.warnings) std::fprintf(stderr, "ironshift: %s\n", warning.c_str());
   if (parsed.options.headless) return iron::RunHeadless(parsed.options);
   return iron::RunDesktop(parsed.options);
 }

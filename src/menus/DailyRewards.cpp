@@ -170,12 +170,27 @@ void DailyRewards::TintCard(const Orv_RewardItem& reward, Color tint) {
   }
 }
 
+void DailyRewards::MarkCards(const DailyRewardsSaveableData& saved) {
+  for (std::size_t i = 0; i < rewards.size(); ++i) {
+    const bool claimed = i < saved.rewards.size() && saved.rewards[i].isClaimed;
+    const bool open = static_cast<int>(i) == currentRewardDay;
+    Color tint = comingColor;
+    const char* mark = "";
+    if (claimed) {
+      tint = claimedColor, mark = kClaimedMark;
+    } else if (open && isRewardAvailable) {
+      tint = unclaimedAvailableColor, mark = kTodayMark;
+    } else if (open) {
+      tint = nextColor, mark = kNextMark;
+    }
+    TintCard(rewards[i], tint);
+    if (GameObject* card = rewards[i].rewardUiObject.get()) SetChildText(card, "Text State", mark);
+  }
+}
+
 void DailyRewards::StartNewCycle(DailyRewardsSaveableData& saved) {
   for (Orv_DailyRewardSaveableAttributes& day : saved.rewards) day.isClaimed = false;
-  for (Orv_RewardItem& reward : rewards) {
-    reward.claimed = false;
-    TintCard(reward, Color::white());
-  }
+  for (Orv_RewardItem& reward : rewards) reward.claimed = false;
   SaveLoad::SaveProgress();
 }
 
@@ -189,12 +204,8 @@ void DailyRewards::CheckForAvailebleReward() {
 
   auto findOpenDay = [&]() -> bool {
     for (std::size_t i = 0; i < days; ++i) {
-      if (saved->rewards[i].isClaimed) {
-        TintCard(rewards[i], claimedColor);
-        continue;
-      }
+      if (saved->rewards[i].isClaimed) continue;
       currentRewardDay = static_cast<int>(i);
-      TintCard(rewards[i], unclaimedAvailableColor);
       return true;
     }
     return false;
@@ -206,6 +217,7 @@ void DailyRewards::CheckForAvailebleReward() {
     open = findOpenDay();
   }
   isRewardAvailable = open && daysPassed >= 1;
+  MarkCards(*saved);
   Debug::Log("DAYS PASSED ==== " + std::to_string(daysPassed) +
              "  --- isRewardAvailable = " + (isRewardAvailable ? "True" : "False"));
 }
@@ -271,16 +283,17 @@ void DailyRewards::ClaimReward() {
   saved->rewards[day].isClaimed = true;
   saved->lastRewardClaimTime = ClaimTimeText(Clock::Now());
   SaveLoad::SaveProgress();
-  isRewardAvailable = false;
-  if (Button* claim = claimBtn.get()) claim->interactable = false;
-  ShowRewardCollectPanel();
+  lastClaimedDay = static_cast<int>(day);
+  // The panel shows the day as taken and counts down to the next one at once.
+  InitDailyRewards();
+  ShowRewardCollectPanel(day);
   OnRewardClaim.Invoke();
 }
 
-void DailyRewards::ShowRewardCollectPanel() {
+void DailyRewards::ShowRewardCollectPanel(std::size_t day) {
   GameObject* panel = rewardCollectPanel.get();
   if (panel == nullptr) return;
-  const Orv_RewardItem& reward = rewards[static_cast<std::size_t>(currentRewardDay)];
+  const Orv_RewardItem& reward = rewards[day];
   panel->SetActive(true);
   SetChildSprite(panel, "Image Reward", reward.rewardImage);
   SetChildText(panel, "Text Info", CollectText(reward));

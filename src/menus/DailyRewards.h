@@ -39,7 +39,7 @@ class DailyRewards : public Script {
     float rewardAmount = 0;
     int playerIndexToUnlock = 0;
     bool claimed = false;
-    Ref<GameObject> rewardUiObject;  // with "Text Day", "Image Reward" and "Text Reward"
+    Ref<GameObject> rewardUiObject;  // with "Text Day", "Image Reward", "Text Reward" (and "Text State")
   };
 
   static constexpr float kCountdownMinutes = 1440;
@@ -51,8 +51,15 @@ class DailyRewards : public Script {
   bool isDebug = false;
   bool initOnEnable = true;
   std::vector<Orv_RewardItem> rewards;
+  // Each card shows where it stands: taken, today's (to claim), the next one (while today's
+  // is taken) and the ones still to come.
   Color claimedColor{0.55f, 0.55f, 0.55f, 1};
   Color unclaimedAvailableColor{1, 0.85f, 0.3f, 1};
+  Color nextColor{0.36f, 0.48f, 0.72f, 1};
+  Color comingColor{0.3f, 0.36f, 0.5f, 1};
+  static constexpr const char* kClaimedMark = "CLAIMED";
+  static constexpr const char* kTodayMark = "TODAY";
+  static constexpr const char* kNextMark = "NEXT";
   Ref<GameObject> debugPanel;
   Ref<GameObject> dailyRewardsPanel;
   Ref<GameObject> rewardCollectPanel;  // with "Image Reward" and "Text Info"
@@ -71,6 +78,8 @@ class DailyRewards : public Script {
 
   int CurrentRewardDay() const { return currentRewardDay; }
   bool IsRewardAvailable() const { return isRewardAvailable; }
+  // The day of the latest claim of this visit, -1 before one.
+  int LastClaimedDay() const { return lastClaimedDay; }
 
   // Claim times are written in one form every culture reads the same way.
   static std::string ClaimTimeText(const DateTime& time);
@@ -81,16 +90,19 @@ class DailyRewards : public Script {
   void LocalSaveDailyRewardsData();
   void CheckForAvailebleReward();
   void UpdateUi();
-  void ShowRewardCollectPanel();
+  void ShowRewardCollectPanel(std::size_t day);
   void UpdateDailyRewardsCards();
   // The saved record, made afresh first when it is missing or empty (a new game or a reset).
   DailyRewardsSaveableData* SavedRecord();
   void StartNewCycle(DailyRewardsSaveableData& saved);
   void PayReward(const Orv_RewardItem& reward);
   void TintCard(const Orv_RewardItem& reward, Color tint);
+  // Tints and labels every card (its optional "Text State") from the saved days.
+  void MarkCards(const DailyRewardsSaveableData& saved);
   DateTime Now() const;
 
   int currentRewardDay = 0;
+  int lastClaimedDay = -1;
   bool isRewardAvailable = false;
   DateTime debugNowTime;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "menus/MenuNotice.h"
 #include "platform/services/Application.h"
 #include "platform/services/Debug.h"
 #include "platform/services/Resources.h"
@@ -39,12 +40,14 @@ const MenuLinks& MenuLinks::Get() {
   return links;
 }
 
-void MenuLinks::Open(const std::string& url, const char* what) {
+bool MenuLinks::Open(const std::string& url, const char* what) {
   if (url.empty()) {
-    Debug::LogWarning(std::string("No address is set for the ") + what + " link");
-    return;
+    MenuNotice::Show(std::string("No address is set for the ") + what + " link");
+    return false;
   }
-  Application::OpenURL(url);
+  if (Application::OpenURL(url)) return true;
+  MenuNotice::Show(std::string("The ") + what + " link could not be opened: this computer has no web browser opener (xdg-open)");
+  return false;
 }
 
 }  // namespace iron

@@ -16,8 +16,9 @@ struct MenuLinks {
   static const MenuLinks& Get();
   // Keys that are missing or not strings stay empty; false when the text is not a JSON object.
   static bool Parse(const std::string& text, MenuLinks& out);
-  // Opens `url` in the browser or store; an empty link (not configured) is logged instead.
-  static void Open(const std::string& url, const char* what);
+  // Opens `url` in the browser or store. A link that is not configured, or that finds no
+  // opener, is told to the player (MenuNotice) and logged; false then.
+  static bool Open(const std::string& url, const char* what);
 };
 
 }  // namespace iron

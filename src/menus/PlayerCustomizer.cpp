@@ -1,6 +1,8 @@
 #include "menus/PlayerCustomizer.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -23,13 +25,22 @@ PlayerCustomizer::BodyColor* PlayerCustomizer::ColorAt(int index) {
   return &colors[static_cast<std::size_t>(index)];
 }
 
+bool PlayerCustomizer::IsBody(const Material& material) const {
+  if (bodyMaterials.empty()) return true;
+  // A model's own copy of a material keeps the name with a suffix.
+  constexpr std::string_view kCopy = " (Instance)";
+  std::string_view name = material.name;
+  if (name.ends_with(kCopy)) name.remove_suffix(kCopy.size());
+  return std::find(bodyMaterials.begin(), bodyMaterials.end(), name) != bodyMaterials.end();
+}
+
 void PlayerCustomizer::ApplyBodyColor(int index) {
   const BodyColor* body = ColorAt(index);
   if (body == nullptr) return;
   for (Renderer* renderer : GetComponentsInChildren<Renderer>(true)) {
     const auto& materials = body->isLocked ? renderer->materials() : renderer->sharedMaterials();
     for (const auto& material : materials) {
-      if (material) material->SetColor(kBodyColorProperty, body->color);
+      if (material && IsBody(*material)) material->SetColor(kBodyColorProperty, body->color);
     }
   }
   setAbleColor = body->color;

@@ -3,12 +3,15 @@
 // the character wears it everywhere for the rest of the run.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Script.h"
 #include "platform/math/Color.h"
 
 namespace iron {
+
+class Material;
 
 class PlayerCustomizer : public Script {
  public:
@@ -21,6 +24,9 @@ class PlayerCustomizer : public Script {
   static constexpr const char* kBodyColorProperty = "_MainColor";
 
   std::vector<BodyColor> colors;
+  // The materials that are the body (by name): only they take the colour, never the glass,
+  // lights, tyres or joints. Empty paints every material.
+  std::vector<std::string> bodyMaterials;
   Color setAbleColor = Color::white();
 
   const MethodTable& Methods() const override;
@@ -28,6 +34,9 @@ class PlayerCustomizer : public Script {
   void ApplyBodyColor(int index);
   // The colour at `index`, or null (logged) when the character has no such colour.
   BodyColor* ColorAt(int index);
+
+ private:
+  bool IsBody(const Material& material) const;
 };
 
 }  // namespace iron

@@ -6,6 +6,7 @@
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "menus/MenuFlow.h"
+#include "menus/MenuNotice.h"
 #include "menus/PlayerCustomizer.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Debug.h"
@@ -123,6 +124,15 @@ void PlayerSelection::UpdateUI() {
   Fill(Selection_UI.Handling_Bar, static_cast<float>(player.Handling) / kFullHandling);
   Fill(Selection_UI.Acceleration_Bar, static_cast<float>(player.Acceleration) / kFullAcceleration);
   MenuFlow::SetText(Selection_UI.InfoText, "");
+  MenuFlow::SetText(Selection_UI.nameText, player.Name);
+  // The mark follows the colour this character wears now.
+  if (const PlayerCustomizer* customizer = CustomizerOf(player)) {
+    int worn = -1;
+    for (std::size_t i = 0; i < customizer->colors.size(); ++i) {
+      if (customizer->colors[i].color == customizer->setAbleColor) worn = static_cast<int>(i);
+    }
+    MarkColor(worn);
+  }
   ShowLockState(player);
   ShowArrows();
 }
@@ -148,6 +158,12 @@ void PlayerSelection::ShowLockState(PlayerAttributes& player) {
   Show(ui.PlayLevelsBtn, !player.Locked);
 }
 
+void PlayerSelection::MarkColor(int index) {
+  for (std::size_t i = 0; i < Selection_UI.colorMarks.size(); ++i) {
+    MenuFlow::SetActive(Selection_UI.colorMarks[i], static_cast<int>(i) == index);
+  }
+}
+
 void PlayerSelection::ShowArrows() {
   MenuFlow::SetActive(Selection_UI.PrevBtn, current != 0);
   MenuFlow::SetActive(Selection_UI.NextBtn, current != static_cast<int>(Players.size()) - 1);
@@ -155,8 +171,7 @@ void PlayerSelection::ShowArrows() {
 
 void PlayerSelection::Previous() {
   if (current <= 0) return;
-  --current;
-  UpdateUI();
+  Next(current - 1);
 }
 
 void PlayerSelection::Next(int num) {
@@ -173,7 +188,12 @@ void PlayerSelection::BuyCurrentPlayerWithCashPrice(GameObject* Panel) {
   if (!HasCharacter(current)) return;
   PlayerAttributes& player = Players[static_cast<std::size_t>(current)];
   SaveData& progress = *SaveData::Instance;
-  if (!player.Locked || player.LevelRequired >= 1 || progress.Coins < player.cashPrice) return;
+  if (!player.Locked || player.LevelRequired >= 1) return;
+  if (progress.Coins < player.cashPrice) {
+    MenuNotice::Show("Not enough coins: " + player.Name + " costs " + std::to_string(player.cashPrice) +
+                     ", you have " + std::to_string(progress.Coins));
+    return;
+  }
   Debug::Log("Current player index: " + std::to_string(current));
   progress.Coins -= player.cashPrice;
   SaveLoad::SaveProgress();
@@ -192,6 +212,7 @@ void PlayerSelection::SetColor(int index) {
   currentColor = index;
   const bool locked = body->isLocked;
   customizer->ApplyBodyColor(index);
+  MarkColor(index);
   if (locked) {
     MenuFlow::SetActive(Selection_UI.colorBuy, true);
     if (Text* price = ChildText(Selection_UI.colorBuy.get(), 1))
@@ -209,6 +230,10 @@ void PlayerSelection::UnlockColor(GameObject* panel) {
       customizer != nullptr ? customizer->ColorAt(currentColor) : nullptr;
   if (body == nullptr) return;
   SaveData& progress = *SaveData::Instance;
+  if (body->isLocked && progress.Germs < body->germsPrice) {
+    MenuNotice::Show("Not enough gems: this colour costs " + std::to_string(body->germsPrice) + ", you have " +
+                     std::to_string(progress.Germs));
+  }
   if (!body->isLocked || progress.Germs < body->germsPrice) {
     customizer->ApplyBodyColor(currentColor);
     return;

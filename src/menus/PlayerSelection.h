@@ -49,6 +49,9 @@ class PlayerSelection : public Script {
     Ref<GameObject> PrevBtn;
     Ref<Button> buyBtn;
     Ref<GameObject> colorBuy;
+    Ref<Text> nameText;  // the character's name
+    // One mark per body colour, shown on the colour the character wears or previews.
+    std::vector<Ref<GameObject>> colorMarks;
   };
 
   // Stat values that fill a bar.
@@ -90,6 +93,7 @@ class PlayerSelection : public Script {
   PlayerCustomizer* CustomizerOf(const PlayerAttributes& player) const;
   void ShowLockState(PlayerAttributes& player);
   void ShowArrows();
+  void MarkColor(int index);
   bool HasCharacter(int index) const;
 
   int current = 0;

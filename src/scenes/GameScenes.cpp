@@ -9,17 +9,37 @@
 
 namespace iron {
 
+namespace {
+
+struct GameScene {
+  const char* name;
+  int buildIndex;
+  void (*build)(Scene&);
+};
+
+// Each scene's builder goes here as it is written.
+constexpr GameScene kScenes[] = {
+    {kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay},
+    {kSplashSceneName, kSplashBuildIndex, BuildSplashScreen},
+    {kMainMenuSceneName, kMainMenuBuildIndex, BuildMainMenu},
+    {kLevelSelectionSceneName, kLevelSelectionBuildIndex, BuildLevelSelection},
+    {kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection},
+    // Scenes opened by name only.
+    {kCitySceneName, -1, BuildCityScene},
+    {kTestDriveSceneName, -1, BuildTestDrive},
+    {kTestWalkSceneName, -1, BuildTestWalk},
+};
+
+}  // namespace
+
 void RegisterGameScenes(SceneManager& scenes) {
-  // Each scene's builder registers here as it is written.
-  scenes.Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
-  scenes.Register(kSplashSceneName, kSplashBuildIndex, BuildSplashScreen);
-  scenes.Register(kMainMenuSceneName, kMainMenuBuildIndex, BuildMainMenu);
-  scenes.Register(kLevelSelectionSceneName, kLevelSelectionBuildIndex, BuildLevelSelection);
-  scenes.Register(kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection);
-  // Scenes opened by name only.
-  scenes.Register(kCitySceneName, -1, BuildCityScene);
-  scenes.Register(kTestDriveSceneName, -1, BuildTestDrive);
-  scenes.Register(kTestWalkSceneName, -1, BuildTestWalk);
+  for (const GameScene& s : kScenes) scenes.Register(s.name, s.buildIndex, s.build);
+}
+
+std::vector<std::string> GameSceneNames() {
+  std::vector<std::string> names;
+  for (const GameScene& s : kScenes) names.emplace_back(s.name);
+  return names;
 }
 
 }  // namespace iron

@@ -10,15 +10,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "PictureSupport.h"
 #include "ShotScene.h"
+#include "ads/CrossPromotion.h"
 #include "app/DesktopRunner.h"
+#include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Script.h"
 #include "platform/services/StoredSettings.h"
+#include "scenes/GameScenes.h"
 
 namespace iron {
 namespace {
@@ -69,15 +74,41 @@ TEST_F(DesktopRunTest, ScreenshotAtAFrameShowsTheSceneAndItsInterface) {
   testing::ExpectShotScene(image);
 }
 
-// The same screenshot in a real X window: the picture a player gets on a desktop.
-TEST_F(DesktopRunTest, ScreenshotInAnXWindowUnderXvfb) {
+// A level of the game caught at a frame where its fade-in is still under way: the same
+// command writes the same picture, whatever the speed of the machine.
+TEST_F(DesktopRunTest, TheSameScreenshotCommandWritesTheSamePicture) {
+  options.scene = "GamePlay";
+  options.level = 1;
+  options.atFrame = 20;
+  std::vector<std::string> pictures;
+  for (const char* run : {"first", "second"}) {
+    GameManager::ResetForTests();
+    CrossPromotion::ResetForTests();
+    options.dataDir = Path(run);
+    options.screenshot = Path(run) + ".png";
+    ::testing::internal::CaptureStdout();
+    const int status = RunDesktop(options, RegisterGameScenes);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0) << out;
+    std::ifstream file(options.screenshot, std::ios::binary);
+    pictures.emplace_back((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(pictures.back().empty()) << run;
+  }
+  GameManager::ResetForTests();
+  CrossPromotion::ResetForTests();
+  EXPECT_TRUE(pictures[0] == pictures[1]) << "two runs of one screenshot command differ";
+}
+
+// The same runs in a real X window: the pictures a player gets on a desktop.
+class DesktopRunUnderXvfbTest : public DesktopRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DesktopRunUnderXvfbTest, PassesInARealXWindow) {
   if (std::getenv("IRONSHIFT_UNDER_XVFB") != nullptr) GTEST_SKIP() << "already under Xvfb";
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command =
       "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 IRONSHIFT_UNDER_XVFB=1 '" +
-      self + "' --gtest_filter=DesktopRunTest.ScreenshotAtAFrameShowsTheSceneAndItsInterface" +
-      " > '" + Path("xvfb.log") + "' 2>&1";
+      self + "' --gtest_filter=DesktopRunTest." + GetParam() + " > '" + Path("xvfb.log") + "' 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream log(Path("xvfb.log"));
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -85,6 +116,10 @@ TEST_F(DesktopRunTest, ScreenshotInAnXWindowUnderXvfb) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << text;
   EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, DesktopRunUnderXvfbTest,
+                         ::testing::Values("ScreenshotAtAFrameShowsTheSceneAndItsInterface",
+                                           "TheSameScreenshotCommandWritesTheSamePicture"));
 
 // Sets or clears an environment variable for one test, and puts it back.
 class ScopedEnv {
@@ -114,6 +149,20 @@ TEST_F(DesktopRunTest, WithoutADisplayItSaysSoAndSuggestsHeadless) {
   EXPECT_NE(err.find("ironshift: no display"), std::string::npos) << err;
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// No display and no driver asked for: SDL would settle for one that shows nothing, and a
+// player would wait for a window that never comes.
+TEST_F(DesktopRunTest, AnInvisibleFallbackDriverIsRefused) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  const ScopedEnv display("DISPLAY", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ::testing::internal::CaptureStderr();
+  const int status = RunDesktop(options, RegisterShotScene);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("ironshift: no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
 TEST_F(DesktopRunTest, WithNoScenesTheWindowStillRunsAndSaysWhy) {

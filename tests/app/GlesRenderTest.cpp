@@ -77,11 +77,16 @@ TEST_F(GlesRenderTest, TheKnownPictureComesOutAsOnDesktop) {
 TEST_F(GlesRenderTest, TheGameplayCityDrawsWithItsSkyAndStreets) {
   options.scene = "GamePlay";
   options.level = 1;
-  options.atFrame = 4;
+  // Screenshots step game time by a fixed sixtieth: past the level's one-second fade-in.
+  options.atFrame = 75;
   const PixelImage image = Shoot(RegisterGameScenes);
   ASSERT_EQ(image.width, 640);
-  // Sky at the top middle: a light haze, bluer than it is red.
-  const int skyR = image.At(320, 4, 0), skyB = image.At(320, 4, 2);
+  // Sky along the top middle (between the buildings and the marker's beacon): a light haze,
+  // bluer than it is red.
+  int skyR = 0, skyB = 0;
+  for (int x = 160; x < 480; ++x) {
+    if (image.At(x, 4, 2) > skyB) skyB = image.At(x, 4, 2), skyR = image.At(x, 4, 0);
+  }
   EXPECT_GT(skyB, skyR + 10) << "sky " << skyR << "," << skyB;
   EXPECT_GT(skyB, 150);
   // The street the camera looks down at, below the middle: dark asphalt, not the clear colour.

@@ -53,7 +53,55 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--height", "1e3"}, "bad value '1e3' for --height"},
                       Refusal{{"--width", "99999"}, "bad value '99999' for --width"},
                       Refusal{{"--at-frame", "-1"}, "bad value '-1' for --at-frame"},
-                      Refusal{{"--screenshot", ""}, "bad value '' for --screenshot"}));
+                      Refusal{{"--screenshot", ""}, "bad value '' for --screenshot"},
+                      Refusal{{"--level", "0"}, "bad value '0' for --level (the levels are 1 to 6)"},
+                      Refusal{{"--level", "7"}, "bad value '7' for --level (the levels are 1 to 6)"},
+                      Refusal{{"--scene", "GamePlay", "--level", "-2"},
+                              "bad value '-2' for --level (the levels are 1 to 6)"},
+                      Refusal{{"--headless", "--screenshot", "a.png"},
+                              "--screenshot needs the window; it can't be taken with --headless"}));
+
+struct Warning {
+  std::vector<std::string> args;
+  std::string warning;  // empty: none
+};
+
+class RunOptionsWarningTest : public ::testing::TestWithParam<Warning> {};
+
+TEST_P(RunOptionsWarningTest, AnOptionThatWillNotActIsPointedOut) {
+  const ParseResult r = ParseRunOptions(GetParam().args);
+  ASSERT_EQ(r.error, "");
+  if (GetParam().warning.empty()) {
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+  } else {
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings.front(), GetParam().warning);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOptionsWarningTest,
+    ::testing::Values(
+        Warning{{"--scene", "GamePlay", "--level", "6"}, ""},
+        Warning{{"--level", "1", "--scene", "GamePlay", "--headless"}, ""},
+        Warning{{"--scene", "MainMenu", "--level", "2"},
+                "--level 2 is only used when the run starts in the GamePlay scene, not in scene 'MainMenu'"},
+        Warning{{"--level", "3"},
+                "--level 3 is only used when the run starts in the GamePlay scene, not in the first scene"}));
+
+TEST(RunOptionsTest, TheDeveloperToolsAreAskedFor) {
+  EXPECT_FALSE(ParseRunOptions({}).options.developer);
+  EXPECT_TRUE(ParseRunOptions({"--developer"}).options.developer);
+}
+
+TEST(RunOptionsTest, HelpNamesTheScenesAndTheLevels) {
+  const std::string usage = RunUsage();
+  EXPECT_NE(usage.find("scenes: GamePlay, SplashScreen, MainMenu, LevelSelection, PlayerSelection, City, TestDrive, TestWalk"),
+            std::string::npos)
+      << usage;
+  EXPECT_NE(usage.find("(1 to 6)"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("--developer"), std::string::npos) << usage;
+}
 
 }  // namespace
 }  // namespace iron

@@ -38,6 +38,7 @@ class DailyRewardsTest : public testing::MenusTest {
       AddText("Text Day", card);
       AddImage("Image Reward", card);
       AddText("Text Reward", card);
+      AddText("Text State", card);
       item.rewardUiObject = card;
       panel->rewards.push_back(item);
     }
@@ -281,6 +282,47 @@ TEST_F(DailyRewardsTest, ResetWhileThePanelIsUpStartsTheDaysOver) {
   EXPECT_EQ(panel->CurrentRewardDay(), 0);
   panel->ClaimReward();
   EXPECT_EQ(SaveData::Instance->Coins, 100);
+}
+
+// What each card says, day by day, and the panel's line under them.
+struct Marks {
+  std::vector<std::string> cards;
+  std::string line;
+};
+
+Marks MarksOf(const DailyRewards& panel) {
+  Marks marks;
+  for (const auto& reward : panel.rewards) {
+    marks.cards.push_back(reward.rewardUiObject->transform()->Find("Text State")->gameObject()->GetComponent<Text>()->text);
+  }
+  marks.line = panel.timeDueText->text;
+  return marks;
+}
+
+TEST_F(DailyRewardsTest, EachCardShowsWhetherItIsTakenTodaysOrStillToCome) {
+  now = At(2026, 3, 10, 10, 0, 0);
+  DailyRewards* panel = Panel(Week());
+  Marks marks = MarksOf(*panel);
+  EXPECT_EQ(marks.cards, (std::vector<std::string>{"TODAY", "", ""}));
+  EXPECT_EQ(marks.line, "CLAIM YOUR REWARD!");
+
+  // Straight after the claim the day is taken and the line counts down to the next one.
+  panel->ClaimReward();
+  marks = MarksOf(*panel);
+  EXPECT_EQ(marks.cards, (std::vector<std::string>{"CLAIMED", "NEXT", ""}));
+  EXPECT_EQ(marks.line, "COME BACK IN 23:59:59 FOR YOUR NEXT REWARD");
+  EXPECT_FALSE(panel->claimBtn->interactable);
+  const auto tint = [&](int day) { return panel->rewards[static_cast<std::size_t>(day)].rewardUiObject->GetComponent<Image>()->color; };
+  EXPECT_NE(tint(0), tint(1));
+  EXPECT_NE(tint(1), tint(2));
+
+  // A reset leaves one day to claim, never two marked.
+  SaveData::Instance = std::make_unique<SaveData>();
+  SaveLoad::DeleteProgress();
+  SaveLoad::LoadProgress();
+  panel->InitDailyRewards();
+  EXPECT_EQ(MarksOf(*panel).cards, (std::vector<std::string>{"TODAY", "", ""}));
+  EXPECT_EQ(tint(1), tint(2));
 }
 
 TEST_F(DailyRewardsTest, DebugDayAdvanceMakesTheNextRewardDue) {

@@ -73,7 +73,8 @@ class Transform final : public Component {
   const std::vector<Transform*>& Children() const { return children_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
-  void SetAsLastSibling() { SetSiblingIndex(ChildCount() - 1); }
+  // Last among its parent's children: drawn after (above) them and the first a pointer meets.
+  void SetAsLastSibling() { SetSiblingIndex(parent_ != nullptr ? parent_->ChildCount() - 1 : 0); }
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   // A direct child by name, or a path of names separated by '/'.
   Transform* Find(std::string_view path) const;

@@ -37,7 +37,7 @@ void AdPresenter::BuildViews() {
   canvas_ = canvas;
   Transform* root = canvas->transform();
 
-  Image* card = UiBuilder::CreatePanel(root, "Ad Card", UiLayout::Fill(), Color(0.05f, 0.05f, 0.1f, 0.96f));
+  Image* card = UiBuilder::CreatePanel(root, "Ad Card", UiLayout::Fill(), Color(0.05f, 0.05f, 0.1f, 1));
   card_ = card;
   cardTitle_ = UiBuilder::CreateText(card->transform(), "Title",
                                      UiLayout::At(UiLayout::Center, {0, 120}, {1400, 160}), "", 72);
@@ -68,7 +68,7 @@ void AdPresenter::BuildViews() {
 
   debugger_ = UiBuilder::CreatePanel(root, "Mediation Debugger",
                                      UiLayout::At(UiLayout::Center, {0, 0}, {1200, 800}),
-                                     Color(0.1f, 0.1f, 0.12f, 0.97f));
+                                     Color(0.1f, 0.1f, 0.12f, 1));
   debuggerText_ = UiBuilder::CreateText(debugger_->transform(), "Lines",
                                         UiLayout::Fill(40), "", 30, Text::Anchor::UpperLeft);
   Button* hide = UiBuilder::CreateButton(debugger_->transform(), "Hide",

@@ -5,14 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/services/Debug.h"
 
@@ -39,6 +42,19 @@ struct ApplicationState {
 ApplicationState& State() {
   static ApplicationState state;
   return state;
+}
+
+// Addresses whose opener ran and failed (no browser, no handler); written by the threads that
+// wait for the openers, read by the game's frame.
+struct FailedOpens {
+  std::mutex mutex;
+  std::vector<std::string> urls;
+  std::atomic<bool> any{false};
+};
+
+FailedOpens& Failed() {
+  static FailedOpens failed;
+  return failed;
 }
 
 // An empty variable counts as unset, as the XDG rules say.
@@ -99,7 +115,7 @@ void Record(std::string url) {
   urls.push_back(std::move(url));
 }
 
-void StartOpener(const std::string& program, const std::string& url) {
+bool StartOpener(const std::string& program, const std::string& url) {
   // posix_spawnp runs the program directly: the address is one argv entry, no shell parses it.
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()),
                              nullptr};
@@ -107,14 +123,20 @@ void StartOpener(const std::string& program, const std::string& url) {
   const int err = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (err != 0) {
     Debug::LogWarning("OpenURL: can't start " + program + ": " + std::strerror(err));
-    return;
+    return false;
   }
   // The game does not wait for the browser, but the child must be reaped so it leaves no zombie.
-  std::thread([pid] {
+  std::thread([pid, url] {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    FailedOpens& failed = Failed();
+    const std::lock_guard lock(failed.mutex);
+    failed.urls.push_back(url);
+    failed.any = true;
   }).detach();
+  return true;
 }
 
 }  // namespace
@@ -149,8 +171,15 @@ bool Application::OpenURL(std::string_view url) {
     Debug::Log("OpenURL: " + text);
     return true;
   }
-  StartOpener(State().urlOpener, text);
-  return true;
+  return StartOpener(State().urlOpener, text);
+}
+
+std::vector<std::string> Application::TakeFailedOpens() {
+  FailedOpens& failed = Failed();
+  if (!failed.any) return {};
+  const std::lock_guard lock(failed.mutex);
+  failed.any = false;
+  return std::exchange(failed.urls, {});
 }
 
 const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }

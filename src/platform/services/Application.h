@@ -27,8 +27,11 @@ class Application {
   // Opens an http, https or market:// address with the desktop's opener (xdg-open), as a child
   // process given the address as its one argument. Anything else, or an address holding spaces,
   // control or non-ASCII characters, is refused with a warning. Headless, the address is only
-  // logged. Returns whether the address was accepted.
+  // logged. Returns whether the address was accepted and the opener started.
   static bool OpenURL(std::string_view url);
+  // Addresses whose opener started but ended in failure (no browser or handler for it) since
+  // the last call, oldest first; empty (and allocation-free) when there are none.
+  static std::vector<std::string> TakeFailedOpens();
   // The last accepted addresses, oldest first (at most 16).
   static const std::vector<std::string>& OpenedUrls();
   static void SetHeadless(bool headless);

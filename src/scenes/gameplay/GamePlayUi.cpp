@@ -7,6 +7,8 @@
 #include "core/OrvDemo.h"
 #include "core/ScreenFader.h"
 #include "level/GameController.h"
+#include "menus/DeveloperTools.h"
+#include "menus/MenuPanel.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/gameplay/PanelShownEvent.h"
+#include "scenes/kit/IconKit.h"
 
 namespace iron {
 
@@ -23,8 +26,8 @@ namespace {
 constexpr int kReasonTimeUp = 0;
 constexpr int kReasonDestroyed = 1;
 
-constexpr Color kDim{0, 0, 0, 0.6f};
-constexpr Color kCard{0.12f, 0.14f, 0.2f, 0.95f};
+constexpr Color kDim{0, 0, 0, 0.75f};
+constexpr Color kCard{0.12f, 0.14f, 0.2f, 1};
 constexpr Color kButtonColor{0.95f, 0.62f, 0.1f, 1};
 constexpr Color kDemoButtonColor{0.35f, 0.55f, 0.95f, 1};
 constexpr Color kTextColor = Color::white();
@@ -99,6 +102,10 @@ class UiBuilder {
     card->AddComponent<Image>()->color = kCard;
     Label("Title", card->transform(), {0.5f, 1}, {0, -70}, {cardSize.x - 40, 100}, title, 64)
         ->fontStyle = Text::Style::Bold;
+    // The panels keep their order under the loading screen and the fader.
+    auto* opening = panel->AddComponent<MenuPanel>();
+    opening->bringToFront = false;
+    opening->card = card->GetComponent<RectTransform>();
     panel->SetActive(false);
     return panel;
   }
@@ -142,7 +149,7 @@ void FillPauseMenu(UiBuilder& ui, GameObject* pause, GameObject* help, GameObjec
   ui.ActionButton("Retry", card, {0, kButtonGap}, "RetryLevel");
   ui.PanelButton("Help", card, {0, 0}, help, true);
   ui.PanelButton("Main Menu", card, {0, -kButtonGap}, exit, true);
-  ui.PanelButton("Test Buttons", card, {0, -2 * kButtonGap}, demo, true);
+  if (DeveloperTools::Enabled()) ui.PanelButton("Test Buttons", card, {0, -2 * kButtonGap}, demo, true);
 }
 
 // Test buttons that drive the level's flow before the player's forms can.
@@ -168,11 +175,29 @@ GameObject* BuildDemoPanel(UiBuilder& ui, Transform* canvas) {
   return panel;
 }
 
+// An outcome ends the level's objectives: their text leaves the top of the screen.
+void ClearObjectiveOnShow(GameObject* panel, GameController::Game_Dialogues& d) {
+  Ref<Text> objective = d.InstructionText;
+  panel->AddComponent<PanelShownEvent>()->onShown.AddListener([objective] {
+    if (Text* text = objective.get()) text->text.clear();
+  });
+}
+
 void BuildOutcomePanels(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {
   GameObject* complete = ui.Panel("Level Complete", canvas, "Level Complete!", {700, 680});
   Transform* card = UiBuilder::CardOf(complete);
-  ui.Label("Reward Label", card, kCentre, {-80, 160}, {300, 60}, "Reward coins:", 40);
-  d.coinsCollected = ui.Label("Coins Collected", card, kCentre, {140, 160}, {140, 60}, "0", 40);
+  // The coins the level paid, with their icon; a level that pays none says nothing of coins.
+  GameObject* reward = ui.Rect("Reward", card, kCentre, {0, 160}, {600, 70});
+  ui.Label("Reward Label", reward->transform(), kCentre, {-110, 0}, {340, 60}, "Coins earned", 40);
+  IconKit::Create(reward->transform(), "Coin", UiLayout::At(UiLayout::Center, {90, 0}, {56, 56}));
+  d.coinsCollected = ui.Label("Coins Collected", reward->transform(), kCentre, {200, 0}, {140, 60}, "0", 44);
+  d.coinsCollected->alignment = Text::Anchor::MiddleLeft;
+  Ref<Text> coins = d.coinsCollected;
+  Ref<GameObject> rewardRow(reward);
+  complete->AddComponent<PanelShownEvent>()->onShown.AddListener([coins, rewardRow] {
+    if (rewardRow && coins) rewardRow->SetActive(coins->text != "0" && !coins->text.empty());
+  });
+  ClearObjectiveOnShow(complete, d);
   ui.ActionButton("Next Level", card, {0, 40}, "NextLevel");
   ui.ActionButton("Retry", card, {0, 40 - kButtonGap}, "RetryLevel");
   ui.ActionButton("Main Menu", card, {0, 40 - 2 * kButtonGap}, "MainMenu");
@@ -183,6 +208,7 @@ void BuildOutcomePanels(UiBuilder& ui, Transform* canvas, GameController::Game_D
   ui.Label("Message", card, kCentre, {0, 100}, {680, 60}, "You have finished every level.", 40);
   ui.ActionButton("Retry", card, {0, -20}, "RetryLevel");
   ui.ActionButton("Main Menu", card, {0, -20 - kButtonGap}, "MainMenu");
+  ClearObjectiveOnShow(final, d);
   d.FinalComplete = final;
 
   GameObject* failed = ui.Panel("Level Failed", canvas, "Level Failed", {700, 680});
@@ -191,19 +217,28 @@ void BuildOutcomePanels(UiBuilder& ui, Transform* canvas, GameController::Game_D
   d.ReasonObject = reason;
   d.GameOverLogo = ui.Rect("Reason Icon", reason->transform(), {0, 0.5f}, {60, 0}, {90, 90})
                        ->AddComponent<Image>();
+  d.GameOverLogo->raycastTarget = false;
+  // The reason's picture: the stopwatch or the broken robot, drawn over the clear logo.
+  RectTransform* clock = IconKit::Create(d.GameOverLogo->transform(), "Clock", UiLayout::Fill());
+  RectTransform* broken = IconKit::Create(d.GameOverLogo->transform(), "BrokenRobot", UiLayout::Fill());
   d.GameOverText =
       ui.Label("Reason Text", reason->transform(), kCentre, {50, 0}, {520, 90}, "", 44);
   reason->SetActive(false);
   ui.ActionButton("Retry", card, {0, 0}, "RetryLevel");
   ui.ActionButton("Main Menu", card, {0, -kButtonGap}, "MainMenu");
+  ClearObjectiveOnShow(failed, d);
   d.LevelFailed = failed;
 
   // The failed panel names what ended the level: the clock, or the robot's health.
   Ref<GameController> controller(&ui.controller());
-  failed->AddComponent<PanelShownEvent>()->onShown.AddListener([controller] {
+  Ref<GameObject> clockIcon(clock->gameObject());
+  Ref<GameObject> brokenIcon(broken->gameObject());
+  failed->AddComponent<PanelShownEvent>()->onShown.AddListener([controller, clockIcon, brokenIcon] {
     if (!controller) return;
     const bool timeUp = controller->isTimerEnabled() && controller->LevelTime() <= 0;
     controller->SetGameOverReason(timeUp ? kReasonTimeUp : kReasonDestroyed);
+    if (clockIcon) clockIcon->SetActive(timeUp);
+    if (brokenIcon) brokenIcon->SetActive(!timeUp);
   });
 }
 
@@ -255,9 +290,10 @@ void BuildGamePlayUi(Scene& scene, GameController& controller) {
   loading->SetActive(false);
   d.LoadingScreen = loading;
 
+  // The reasons' pictures are the icons under the logo, so the logo itself stays clear.
   controller.States = {
-      {SolidIcon("Clock", Color(0.95f, 0.3f, 0.2f, 1)), "Time is up!"},
-      {SolidIcon("Broken Robot", Color(0.6f, 0.6f, 0.65f, 1)), "Your robot was destroyed!"},
+      {SolidIcon("Clock", Color(0, 0, 0, 0)), "Time is up!"},
+      {SolidIcon("Broken Robot", Color(0, 0, 0, 0)), "Your robot was destroyed!"},
   };
 
   GameObject* fader = ui.FullScreen("Screen Fader", canvas, Color::black());

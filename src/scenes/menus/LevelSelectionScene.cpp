@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/kit/IconKit.h"
 #include "scenes/kit/SoundKit.h"
 #include "scenes/menus/LevelGrid.h"
 #include "scenes/menus/MenuSceneKit.h"
@@ -17,16 +18,23 @@ namespace {
 constexpr int kCharacters = 4;
 constexpr int kLevels = 6;
 constexpr float kTargetMultiple = 200;
+constexpr Vector2 kCell{340, 300};
 
 GameObject* LevelButtonTemplate(Scene& scene) {
   GameObject* button = scene.CreateTemplate("Level");
-  UiLayout::At(UiLayout::Top, {0, 0}, {200, 200}).ApplyTo(*button->AddComponent<RectTransform>());
+  UiLayout::At(UiLayout::Top, {0, 0}, {kCell.x, kCell.y}).ApplyTo(*button->AddComponent<RectTransform>());
   button->AddComponent<Image>()->color = MenuSceneKit::kAccent;
   button->AddComponent<Button>();
-  UiBuilder::CreateText(button->transform(), "Number", UiLayout::At(UiLayout::Center, {0, 20}, {180, 110}), "", 80);
-  Image* lock = UiBuilder::CreatePanel(button->transform(), "Lock", UiLayout::Fill(), {0.1f, 0.1f, 0.12f, 0.8f});
-  UiBuilder::CreateText(lock->transform(), "Locked", UiLayout::Fill(), "LOCKED", 34);
-  UiBuilder::CreateText(button->transform(), "Target", UiLayout::At(UiLayout::Bottom, {0, 25}, {180, 40}), "", 28);
+  // The level's parts in the order the screen fills them: number, lock, target score.
+  UiBuilder::CreateText(button->transform(), "Number", UiLayout::At(UiLayout::Top, {0, -75}, {200, 120}), "", 100);
+  // A locked level keeps its number in view; the padlock sits in the corner, the button dims.
+  RectTransform* lock = UiBuilder::CreateGroup(button->transform(), "Lock", UiLayout::Fill());
+  Image* shade = UiBuilder::CreatePanel(lock->transform(), "Shade", UiLayout::Fill(), {0.05f, 0.06f, 0.1f, 0.55f});
+  shade->raycastTarget = false;
+  IconKit::Create(lock->transform(), "Lock", UiLayout::At(UiLayout::TopRight, {-20, -18}, {60, 65}));
+  UiBuilder::CreateText(button->transform(), "Target", UiLayout::At(UiLayout::Bottom, {0, 40}, {kCell.x - 20, 50}), "", 40);
+  UiBuilder::CreateText(button->transform(), "Target Label", UiLayout::At(UiLayout::Bottom, {0, 88}, {kCell.x - 20, 36}),
+                        "TARGET", 28);
   return button;
 }
 
@@ -35,6 +43,7 @@ GameObject* LevelButtonTemplate(Scene& scene) {
 void BuildLevelSelection(Scene& scene) {
   Transform* canvas = MenuSceneKit::Screen(scene, "LevelSelection");
   MenuSceneKit::AddAds(scene);
+  MenuSceneKit::AddNotice(scene, canvas);
   UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -80}, {1000, 110}), "SELECT LEVEL", 72);
 
   auto* screen = scene.CreateGameObject("LevelSelection")->AddComponent<LevelSelection>();
@@ -45,11 +54,15 @@ void BuildLevelSelection(Scene& scene) {
   screen->LoadingSequence = true;
   screen->TotalLevelNumber = kLevels;
   screen->MultipleOfLevel = kTargetMultiple;
-  screen->availableCashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, {1, 0.82f, 0.2f, 1});
-  screen->availableGermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, {0.3f, 0.85f, 0.95f, 1});
+  const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
+  screen->availableCashText = balances.coins;
+  screen->availableGermsText = balances.gems;
 
-  RectTransform* grid = UiBuilder::CreateGroup(canvas, "Levels", UiLayout::At(UiLayout::Center, {0, -40}, {1300, 700}));
-  grid->gameObject()->AddComponent<LevelGrid>()->columns = 3;
+  RectTransform* grid = UiBuilder::CreateGroup(canvas, "Levels", UiLayout::At(UiLayout::Center, {0, -60}, {1300, 700}));
+  auto* layout = grid->gameObject()->AddComponent<LevelGrid>();
+  layout->columns = 3;
+  layout->cellSize = kCell;
+  layout->spacing = {60, 60};
   screen->ParentOfLevels = grid->gameObject();
   screen->LevelPrefab = LevelButtonTemplate(scene);
 

@@ -5,8 +5,10 @@
 #include "ads/CrossPromotion.h"
 #include "ads/EnableDisableEventHandler.h"
 #include "menus/DailyRewards.h"
+#include "menus/DeveloperTools.h"
 #include "menus/MainMenu.h"
 #include "platform/core/Scene.h"
+#include "scenes/kit/IconKit.h"
 #include "scenes/menus/MenuSceneKit.h"
 #include "scenes/menus/MenuScenes.h"
 
@@ -14,8 +16,6 @@ namespace iron {
 
 namespace {
 
-constexpr Color kCoinColor{1, 0.82f, 0.2f, 1};
-constexpr Color kGemColor{0.3f, 0.85f, 0.95f, 1};
 
 std::shared_ptr<const Sprite> Solid(const std::string& name, Color color) {
   auto sprite = std::make_shared<Sprite>();
@@ -28,9 +28,28 @@ struct Day {
   DailyRewards::RewardType type;
   float amount;
   const char* name;
-  Color picture;
+  Color picture;  // drawn when the day has no icon
   int player = 0;
+  const char* icon = nullptr;
 };
+
+constexpr Color kClear{0, 0, 0, 0};
+const char* const kRewardIcons[] = {"Coin", "Gem"};
+
+// The reward's picture: its colour, with coin and gem icons over it (only the day's own shown).
+Image* RewardPicture(Transform* parent, const UiLayout& layout, Color color) {
+  Image* picture = UiBuilder::CreatePanel(parent, "Image Reward", layout, color);
+  for (const char* icon : kRewardIcons) IconKit::Create(picture->transform(), icon, UiLayout::Fill())->gameObject()->SetActive(false);
+  return picture;
+}
+
+void ShowRewardIcon(Image* picture, const char* icon) {
+  for (const char* name : kRewardIcons) {
+    if (Transform* shown = picture->transform()->Find(std::string(name) + " Icon")) {
+      shown->gameObject()->SetActive(icon != nullptr && std::string_view(icon) == name);
+    }
+  }
+}
 
 GameObject* HelpPanel(Transform* canvas, MainMenu* menu) {
   GameObject* panel = MenuSceneKit::Dialog(canvas, "HelpPanel", "HOW TO PLAY", {1300, 700});
@@ -69,28 +88,52 @@ GameObject* ExitPanel(Transform* canvas, MainMenu* menu) {
   return panel;
 }
 
+// Progress is wiped only after the player says so.
+GameObject* ResetPanel(Transform* canvas, MainMenu* menu, DailyRewards* rewards) {
+  GameObject* panel = MenuSceneKit::Dialog(canvas, "ResetPanel", "RESET ALL PROGRESS?", {1100, 520});
+  Transform* card = MenuSceneKit::CardOf(panel);
+  UiBuilder::CreateText(card, "Warning", UiLayout::At(UiLayout::Center, {0, 30}, {1000, 140}),
+                        "Coins, gems, robots, colours, levels and daily rewards all start over. "
+                        "This cannot be undone.",
+                        34);
+  Button* yes = MenuSceneKit::Action(card, "ERASE", UiLayout::At(UiLayout::Bottom, {-200, 90}, {320, 100}), menu,
+                                     "ResetSaveData");
+  MenuSceneKit::Toggle(card, "CANCEL", UiLayout::At(UiLayout::Bottom, {200, 90}, {320, 100}), panel, false);
+  // The days start over with the rest of the progress, so the panel reads the new record.
+  Ref<DailyRewards> days(rewards);
+  Ref<GameObject> shown(panel);
+  yes->onClick.AddListener([days, shown] {
+    if (DailyRewards* d = days.get()) d->InitDailyRewards();
+    if (GameObject* p = shown.get()) p->SetActive(false);
+  });
+  return panel;
+}
+
 GameObject* DayCard(Transform* row, int index, const Day& day) {
   Image* card = UiBuilder::CreatePanel(row, "Day " + std::to_string(index + 1),
                                        UiLayout::At(UiLayout::Left, {20.0f + 230.0f * static_cast<float>(index), 0}, {210, 300}),
                                        Color::white());
   card->color = MenuSceneKit::kQuiet;
   UiBuilder::CreateText(card->transform(), "Text Day", UiLayout::At(UiLayout::Top, {0, -30}, {200, 50}), "", 32);
-  UiBuilder::CreatePanel(card->transform(), "Image Reward", UiLayout::At(UiLayout::Center, {0, 10}, {110, 110}),
-                         day.picture);
-  UiBuilder::CreateText(card->transform(), "Text Reward", UiLayout::At(UiLayout::Bottom, {0, 40}, {200, 70}), "", 26);
+  ShowRewardIcon(RewardPicture(card->transform(), UiLayout::At(UiLayout::Center, {0, 10}, {110, 110}), day.picture),
+                 day.icon);
+  UiBuilder::CreateText(card->transform(), "Text Reward", UiLayout::At(UiLayout::Bottom, {0, 60}, {200, 60}), "", 26);
+  UiBuilder::CreateText(card->transform(), "Text State", UiLayout::At(UiLayout::Bottom, {0, 20}, {200, 36}), "", 24)
+      ->fontStyle = Text::Style::Bold;
   return card->gameObject();
 }
 
-DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
-  static const Day kWeek[] = {
-      {DailyRewards::RewardType::COINS, 100, "Coins", kCoinColor},
-      {DailyRewards::RewardType::GERMS, 10, "Gems", kGemColor},
-      {DailyRewards::RewardType::COINS, 250, "Coins", kCoinColor},
+const Day kWeek[] = {
+      {DailyRewards::RewardType::COINS, 100, "Coins", kClear, 0, "Coin"},
+      {DailyRewards::RewardType::GERMS, 10, "Gems", kClear, 0, "Gem"},
+      {DailyRewards::RewardType::COINS, 250, "Coins", kClear, 0, "Coin"},
       {DailyRewards::RewardType::PLAYER, 0, "Roadblaze", {0.9f, 0.3f, 0.25f, 1}, 1},
-      {DailyRewards::RewardType::GERMS, 25, "Gems", kGemColor},
+      {DailyRewards::RewardType::GERMS, 25, "Gems", kClear, 0, "Gem"},
       {DailyRewards::RewardType::REMOVE_ADS, 0, "No Ads", {0.6f, 0.6f, 0.6f, 1}},
       {DailyRewards::RewardType::UNLOCK_EVERYTHING, 0, "Everything", {0.8f, 0.4f, 0.95f, 1}},
   };
+
+DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
   GameObject* holder = scene.CreateGameObject("DailyRewards", canvas);
   auto* rewards = holder->AddComponent<DailyRewards>();
 
@@ -117,7 +160,13 @@ DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
 
   GameObject* collect = MenuSceneKit::Dialog(canvas, "RewardCollectPanel", "REWARD!", {900, 560});
   Transform* collectCard = MenuSceneKit::CardOf(collect);
-  UiBuilder::CreatePanel(collectCard, "Image Reward", UiLayout::At(UiLayout::Center, {0, 40}, {150, 150}), Color::white());
+  Image* collected = RewardPicture(collectCard, UiLayout::At(UiLayout::Center, {0, 40}, {150, 150}), Color::white());
+  Ref<Image> collectedRef(collected);
+  Ref<DailyRewards> claimed(rewards);
+  rewards->OnRewardClaim.AddListener([collectedRef, claimed] {
+    const int day = claimed ? claimed->LastClaimedDay() : -1;
+    if (Image* picture = collectedRef.get(); picture != nullptr && day >= 0 && day < 7) ShowRewardIcon(picture, kWeek[day].icon);
+  });
   UiBuilder::CreateText(collectCard, "Text Info", UiLayout::At(UiLayout::Center, {0, -90}, {820, 70}), "", 40);
   MenuSceneKit::Toggle(collectCard, "OK", UiLayout::At(UiLayout::Bottom, {0, 60}, {300, 90}), collect, false,
                        MenuSceneKit::kAccent);
@@ -128,6 +177,7 @@ DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
   MenuSceneKit::Action(debug->transform(), "+1 DAY", UiLayout::Fill(), rewards, "AdvanceOneDay", MenuSceneKit::kQuiet);
   debug->SetActive(false);
   rewards->debugPanel = debug;
+  rewards->isDebug = DeveloperTools::Enabled();
 
   Button* daily = UiBuilder::CreateButton(canvas, "Daily Button", UiLayout::At(UiLayout::TopLeft, {180, -170}, {300, 90}),
                                           "DAILY", MenuSceneKit::kQuiet);
@@ -161,12 +211,14 @@ void BuildPromotion(Transform* canvas, Scene& scene) {
 void BuildMainMenu(Scene& scene) {
   Transform* canvas = MenuSceneKit::Screen(scene, "MainMenu");
   MenuSceneKit::AddAds(scene);
+  MenuSceneKit::AddNotice(scene, canvas);
   UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -170}, {1400, 180}), "IRONSHIFT", 120);
 
   auto* menu = scene.CreateGameObject("MainMenu")->AddComponent<MainMenu>();
   menu->NextScene = Scenes::PlayerSelection;
-  menu->CashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, kCoinColor);
-  menu->GermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, kGemColor);
+  const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
+  menu->CashText = balances.coins;
+  menu->GermsText = balances.gems;
 
   const Vector2 kButton{460, 110};
   MenuSceneKit::Action(canvas, "PLAY", UiLayout::At(UiLayout::Center, {0, 40}, {560, 140}), menu, "PlayButton");
@@ -182,15 +234,12 @@ void BuildMainMenu(Scene& scene) {
   menu->ExitPanel = exit;
 
   DailyRewards* rewards = BuildDailyRewards(canvas, scene);
-  Button* reset = MenuSceneKit::Action(canvas, "RESET", UiLayout::At(UiLayout::BottomRight, {-170, 170}, {280, 80}), menu,
-                                       "ResetSaveData", MenuSceneKit::kQuiet);
-  // The days start over with the rest of the progress, so the panel reads the new record.
-  Ref<DailyRewards> days(rewards);
-  reset->onClick.AddListener([days] {
-    if (DailyRewards* d = days.get()) d->InitDailyRewards();
-  });
-  MenuSceneKit::Action(canvas, "ADS DEBUG", UiLayout::At(UiLayout::BottomRight, {-170, 70}, {280, 80}), menu,
-                       "ShowDebugger", MenuSceneKit::kQuiet);
+  GameObject* reset = ResetPanel(canvas, menu, rewards);
+  MenuSceneKit::Toggle(canvas, "RESET", UiLayout::At(UiLayout::BottomRight, {-170, 170}, {280, 80}), reset, true);
+  if (DeveloperTools::Enabled()) {
+    MenuSceneKit::Action(canvas, "ADS DEBUG", UiLayout::At(UiLayout::BottomRight, {-170, 70}, {280, 80}), menu,
+                         "ShowDebugger", MenuSceneKit::kQuiet);
+  }
   BuildPromotion(canvas, scene);
 }
 

@@ -1,9 +1,12 @@
 #include "scenes/menus/MenuSceneKit.h"
 
 #include "ads/QuorvelSDK.h"
+#include "menus/MenuNotice.h"
+#include "menus/MenuPanel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
 #include "platform/render/Camera.h"
+#include "scenes/kit/IconKit.h"
 
 namespace iron {
 
@@ -21,12 +24,24 @@ Transform* MenuSceneKit::Screen(Scene& scene, const std::string& name, bool back
 
 void MenuSceneKit::AddAds(Scene& scene) { scene.CreateGameObject("Ads")->AddComponent<QuorvelSDK>(); }
 
+void MenuSceneKit::AddNotice(Scene& scene, Transform* canvas) {
+  Image* band = UiBuilder::CreatePanel(canvas, "Notice", UiLayout::At(UiLayout::Bottom, {0, 24}, {1500, 64}),
+                                       {0.55f, 0.12f, 0.1f, 0.95f});
+  band->raycastTarget = false;
+  Text* text = UiBuilder::CreateText(band->transform(), "Notice Text", UiLayout::Fill(8), "", 32);
+  text->raycastTarget = false;
+  auto* notice = scene.CreateGameObject("MenuNotice")->AddComponent<MenuNotice>();
+  notice->line = text;
+  notice->shown = band->gameObject();
+}
+
 GameObject* MenuSceneKit::LoadingPanel(Transform* canvas, Image*& fill) {
   Image* panel = UiBuilder::CreatePanel(canvas, "LoadingPanel", UiLayout::Fill(), kBackdrop);
   UiBuilder::CreateText(panel->transform(), "Title", UiLayout::At(UiLayout::Center, {0, 80}, {900, 120}),
                         "LOADING...", 72);
   fill = UiBuilder::CreateBar(panel->transform(), "LoadingBar",
                               UiLayout::At(UiLayout::Center, {0, -60}, {900, 40}), kAccent, kQuiet, 0);
+  panel->gameObject()->AddComponent<MenuPanel>();
   panel->gameObject()->SetActive(false);
   return panel->gameObject();
 }
@@ -38,19 +53,28 @@ GameObject* MenuSceneKit::Dialog(Transform* canvas, const std::string& name, con
                                        UiLayout::At(UiLayout::Center, {0, 0}, cardSize), kCard);
   UiBuilder::CreateText(card->transform(), "Title",
                         UiLayout::At(UiLayout::Top, {0, -60}, {cardSize.x - 40, 90}), title, 56);
+  dim->gameObject()->AddComponent<MenuPanel>()->card = card->rectTransform();
   dim->gameObject()->SetActive(false);
   return dim->gameObject();
 }
 
 Transform* MenuSceneKit::CardOf(GameObject* dialog) { return dialog->transform()->Find("Card"); }
 
-Text* MenuSceneKit::Balance(Transform* canvas, const std::string& name, Vector2 position, Color icon) {
+namespace {
+
+Text* Balance(Transform* canvas, const std::string& name, Vector2 position, const std::string& icon) {
   RectTransform* group =
       UiBuilder::CreateGroup(canvas, name, UiLayout::At(UiLayout::TopRight, position, {260, 70}));
-  UiBuilder::CreatePanel(group->transform(), "Icon", UiLayout::At(UiLayout::Left, {0, 0}, {56, 56}), icon);
+  IconKit::Create(group->transform(), icon, UiLayout::At(UiLayout::Left, {0, 0}, {56, 56}));
   return UiBuilder::CreateText(group->transform(), "Amount",
                                UiLayout::At(UiLayout::Right, {0, 0}, {190, 70}), "0", 44,
                                Text::Anchor::MiddleLeft);
+}
+
+}  // namespace
+
+MenuSceneKit::BalanceTexts MenuSceneKit::Balances(Transform* canvas) {
+  return {Balance(canvas, "Coins", {-420, -60}, "Coin"), Balance(canvas, "Gems", {-140, -60}, "Gem")};
 }
 
 Button* MenuSceneKit::Action(Transform* parent, const std::string& label, const UiLayout& layout,

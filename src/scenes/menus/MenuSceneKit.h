@@ -17,8 +17,8 @@ class Transform;
 
 struct MenuSceneKit {
   static constexpr Color kBackdrop{0.08f, 0.1f, 0.16f, 1};
-  static constexpr Color kCard{0.14f, 0.17f, 0.26f, 0.97f};
-  static constexpr Color kDim{0, 0, 0, 0.7f};
+  static constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
+  static constexpr Color kDim{0, 0, 0, 0.75f};
   static constexpr Color kAccent{0.95f, 0.62f, 0.1f, 1};
   static constexpr Color kQuiet{0.3f, 0.36f, 0.5f, 1};
 
@@ -26,13 +26,21 @@ struct MenuSceneKit {
   // over the whole canvas too (a 3D preview leaves it out).
   static Transform* Screen(Scene& scene, const std::string& name, bool backdrop = true);
   static void AddAds(Scene& scene);
+  // The line at the foot of the screen that tells the player what did not work.
+  static void AddNotice(Scene& scene, Transform* canvas);
   // A hidden full-screen loading panel; `fill` receives its bar.
   static GameObject* LoadingPanel(Transform* canvas, Image*& fill);
-  // A hidden full-screen dim with a centred card named "Card"; returns the panel.
+  // A hidden full-screen dim with a centred opaque card named "Card"; returns the panel, which
+  // comes to the front of the screen and takes the pointer whenever it is shown.
   static GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title,
                             Vector2 cardSize);
   static Transform* CardOf(GameObject* dialog);
-  static Text* Balance(Transform* canvas, const std::string& name, Vector2 position, Color icon);
+  // The coin and gem balances in the top-right corner, each with its icon.
+  struct BalanceTexts {
+    Text* coins;
+    Text* gems;
+  };
+  static BalanceTexts Balances(Transform* canvas);
   static Button* Action(Transform* parent, const std::string& label, const UiLayout& layout,
                         Script* target, Name method, Color color = kAccent);
   // A button that shows (or hides) an object.

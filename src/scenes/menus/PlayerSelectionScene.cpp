@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/KitPalette.h"
+#include "scenes/kit/IconKit.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/menus/MenuSceneKit.h"
 #include "scenes/menus/MenuScenes.h"
@@ -75,6 +76,8 @@ Attributes Character(Scene& scene, const CharacterSpec& design) {
   GameObject* model = Preview(scene, design);
   auto* customizer = model->AddComponent<PlayerCustomizer>();
   customizer->colors.assign(std::begin(kBodyColors), std::end(kBodyColors));
+  customizer->bodyMaterials = {std::string(KitPalette::kRobotBody), std::string(KitPalette::kCarPaint),
+                               std::string(KitPalette::kShipHull), HeavyBody()->name};
   model->SetActive(false);
   player.PlayerObject = model;
   player.Speed = design.speed;
@@ -89,27 +92,38 @@ Attributes Character(Scene& scene, const CharacterSpec& design) {
 Image* StatBar(Transform* panel, const char* label, float y) {
   UiBuilder::CreateText(panel, std::string(label) + " Label", UiLayout::At(UiLayout::TopLeft, {40, y}, {240, 50}),
                         label, 32, Text::Anchor::MiddleLeft);
-  return UiBuilder::CreateBar(panel, std::string(label) + " Bar", UiLayout::At(UiLayout::TopLeft, {310, y}, {300, 30}),
+  return UiBuilder::CreateBar(panel, std::string(label) + " Bar", UiLayout::At(UiLayout::TopLeft, {290, y}, {240, 30}),
                               MenuSceneKit::kAccent, MenuSceneKit::kQuiet, 0);
 }
 
+// Each swatch sits in a light frame, so the dark one shows on the dark screen; the chosen one
+// is marked by a ring in the accent colour.
 void ColourSwatches(Transform* canvas, PlayerSelection* screen) {
-  RectTransform* row = UiBuilder::CreateGroup(canvas, "Colours", UiLayout::At(UiLayout::Bottom, {0, 230}, {840, 110}));
-  Ref<PlayerSelection> owner(screen);
+  RectTransform* row = UiBuilder::CreateGroup(canvas, "Colours", UiLayout::At(UiLayout::Bottom, {0, 250}, {900, 130}));
   for (int i = 0; i < 6; ++i) {
-    Button* swatch = UiBuilder::CreateButton(row->transform(), "Colour " + std::to_string(i + 1),
-                                             UiLayout::At(UiLayout::Left, {70.0f + 140.0f * static_cast<float>(i), 0}, {110, 110}),
-                                             "", kBodyColors[i].color);
+    const UiLayout at = UiLayout::At(UiLayout::Left, {75.0f + 150.0f * static_cast<float>(i), 0}, {124, 124});
+    Image* frame = UiBuilder::CreatePanel(row->transform(), "Swatch " + std::to_string(i + 1), at, {0.85f, 0.88f, 0.95f, 1});
+    frame->raycastTarget = false;
+    Image* ring = UiBuilder::CreatePanel(frame->transform(), "Selected", UiLayout::Fill(-8), MenuSceneKit::kAccent);
+    ring->raycastTarget = false;
+    ring->gameObject()->SetActive(false);
+    ring->transform()->SetAsFirstSibling();
+    Button* swatch = UiBuilder::CreateButton(frame->transform(), "Colour " + std::to_string(i + 1), UiLayout::Fill(6), "",
+                                             kBodyColors[i].color);
     swatch->AddMethodListener(screen, "SetColor", i);
+    screen->Selection_UI.colorMarks.emplace_back(ring->gameObject());
   }
 }
 
 GameObject* ColourBuyPanel(Transform* canvas, PlayerSelection* screen) {
-  Image* panel = UiBuilder::CreatePanel(canvas, "ColorBuy", UiLayout::At(UiLayout::BottomRight, {-250, 330}, {420, 260}),
+  Image* panel = UiBuilder::CreatePanel(canvas, "ColorBuy", UiLayout::At(UiLayout::BottomRight, {-250, 380}, {440, 300}),
                                         MenuSceneKit::kCard);
   UiBuilder::CreateText(panel->transform(), "Title", UiLayout::At(UiLayout::Top, {0, -40}, {400, 60}), "BUY COLOUR", 40);
-  UiBuilder::CreateText(panel->transform(), "Price", UiLayout::At(UiLayout::Center, {0, 10}, {400, 60}), "", 44);
-  Button* buy = UiBuilder::CreateButton(panel->transform(), "Buy Colour", UiLayout::At(UiLayout::Bottom, {0, 50}, {300, 80}),
+  RectTransform* cost = UiBuilder::CreateGroup(panel->transform(), "Cost", UiLayout::At(UiLayout::Center, {0, 20}, {300, 70}));
+  UiBuilder::CreateText(cost->transform(), "Price", UiLayout::At(UiLayout::Left, {0, 0}, {200, 70}), "", 48,
+                        Text::Anchor::MiddleRight);
+  IconKit::Create(cost->transform(), "Gem", UiLayout::At(UiLayout::Right, {-30, 0}, {56, 50}));
+  Button* buy = UiBuilder::CreateButton(panel->transform(), "Buy Colour", UiLayout::At(UiLayout::Bottom, {0, 40}, {320, 84}),
                                         "BUY WITH GEMS", MenuSceneKit::kAccent);
   Ref<PlayerSelection> owner(screen);
   Ref<GameObject> self(panel->gameObject());
@@ -139,6 +153,7 @@ void Arrows(Transform* canvas, PlayerSelection* screen) {
 void BuildPlayerSelection(Scene& scene) {
   Transform* canvas = MenuSceneKit::Screen(scene, "PlayerSelection", false);
   MenuSceneKit::AddAds(scene);
+  MenuSceneKit::AddNotice(scene, canvas);
   ModelKit::Sun(scene);
 
   auto* screen = scene.CreateGameObject("PlayerSelection")->AddComponent<PlayerSelection>();
@@ -149,15 +164,18 @@ void BuildPlayerSelection(Scene& scene) {
 
   PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
   UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {-150, -70}, {900, 100}), "CHOOSE YOUR ROBOT", 56);
-  ui.availableCashText = MenuSceneKit::Balance(canvas, "Coins", {-420, -60}, {1, 0.82f, 0.2f, 1});
-  ui.availableGermsText = MenuSceneKit::Balance(canvas, "Gems", {-140, -60}, {0.3f, 0.85f, 0.95f, 1});
+  const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
+  ui.availableCashText = balances.coins;
+  ui.availableGermsText = balances.gems;
   // Beside the turntable, not over it.
-  Image* stats = UiBuilder::CreatePanel(canvas, "Stats", UiLayout::At(UiLayout::Left, {60, 120}, {650, 260}),
+  Image* stats = UiBuilder::CreatePanel(canvas, "Stats", UiLayout::At(UiLayout::Left, {230, 190}, {560, 260}),
                                         MenuSceneKit::kCard);
   ui.Speed_Bar = StatBar(stats->transform(), "SPEED", -60);
   ui.Handling_Bar = StatBar(stats->transform(), "HANDLING", -130);
   ui.Acceleration_Bar = StatBar(stats->transform(), "ACCELERATION", -200);
-  ui.InfoText = UiBuilder::CreateText(canvas, "Info", UiLayout::At(UiLayout::Center, {0, -300}, {1000, 70}), "", 44);
+  ui.nameText = UiBuilder::CreateText(canvas, "Name", UiLayout::At(UiLayout::Top, {0, -200}, {900, 90}), "", 64);
+  ui.nameText->fontStyle = Text::Style::Bold;
+  ui.InfoText = UiBuilder::CreateText(canvas, "Info", UiLayout::At(UiLayout::Center, {0, -200}, {1000, 70}), "", 44);
   ui.lockedIndicator = UiBuilder::CreatePanel(canvas, "Locked", UiLayout::At(UiLayout::Center, {0, 300}, {300, 90}),
                                               {0.75f, 0.15f, 0.15f, 0.9f});
   UiBuilder::CreateText(ui.lockedIndicator->transform(), "Text", UiLayout::Fill(), "LOCKED", 48);
@@ -166,6 +184,8 @@ void BuildPlayerSelection(Scene& scene) {
                                           screen, "PlayLevels");
   ui.buyBtn = UiBuilder::CreateButton(canvas, "Buy Button", UiLayout::At(UiLayout::Bottom, {0, 100}, {420, 110}), "",
                                       MenuSceneKit::kAccent);
+  ui.buyBtn->gameObject()->GetComponentInChildren<Text>()->rectTransform()->SetAnchoredPosition({-30, 0});
+  IconKit::Create(ui.buyBtn->transform(), "Coin", UiLayout::At(UiLayout::Right, {-60, 0}, {60, 60}));
   Ref<PlayerSelection> owner(screen);
   ui.buyBtn->onClick.AddListener([owner] {
     if (PlayerSelection* s = owner.get()) s->BuyCurrentPlayerWithCashPrice(nullptr);

@@ -34,6 +34,7 @@ GameObject* PrivacyPanel(Transform* canvas, SplashScript* splash) {
 void BuildSplashScreen(Scene& scene) {
   Transform* canvas = MenuSceneKit::Screen(scene, "Splash");
   MenuSceneKit::AddAds(scene);
+  MenuSceneKit::AddNotice(scene, canvas);
   UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Center, {0, 200}, {1400, 200}),
                         "IRONSHIFT", 140);
 

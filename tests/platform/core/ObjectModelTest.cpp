@@ -52,6 +52,20 @@ TEST_F(ObjectModelTest, SetParentRefusesACycle) {
   EXPECT_TRUE(log.Contains("child of itself"));
 }
 
+TEST_F(ObjectModelTest, SiblingOrderMovesOneChildWhateverItHoldsItself) {
+  Transform* parent = scene().CreateGameObject("parent")->transform();
+  std::vector<Transform*> kids;
+  for (const char* name : {"a", "b", "c"}) kids.push_back(scene().CreateGameObject(name, parent)->transform());
+  scene().CreateGameObject("grandchild", kids[0]);  // a child of its own must not count
+  kids[0]->SetAsLastSibling();
+  EXPECT_EQ(parent->Children(), (std::vector<Transform*>{kids[1], kids[2], kids[0]}));
+  EXPECT_EQ(kids[0]->GetSiblingIndex(), 2);
+  kids[0]->SetAsFirstSibling();
+  EXPECT_EQ(parent->Children(), kids);
+  kids[1]->SetSiblingIndex(99);
+  EXPECT_EQ(parent->GetChild(2), kids[1]);
+}
+
 TEST_F(ObjectModelTest, RotateAroundAndLookAt) {
   Transform* t = scene().CreateGameObject("t")->transform();
   t->SetPosition({1, 0, 0});

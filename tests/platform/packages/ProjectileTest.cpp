@@ -29,21 +29,22 @@ class FastShotTest : public WeaponsTest, public ::testing::WithParamInterface<Sh
 };
 
 TEST_P(FastShotTest, StopsAtAThinWallBetweenTwoSteps) {
-  // The shot is at z 20 after one step and would be at 40 after the next.
-  Wall(30.0f, 0.1f);
-  GameObject* behind = Target({0, 0, 35});
+  // The shot is at z 20 after one step and would be at 40 after the next; the wall stands in
+  // the far half of that step.
+  Wall(35.0f, 0.1f);
+  GameObject* behind = Target({0, 0, 38});
   Projectile* p = Fire()->GetComponent<Projectile>();
   std::vector<Vector3> stops;
   p->onHit.AddListener([&](const RaycastHit&) { stops.push_back(p->transform()->Position()); });
   Step(2);
   ASSERT_EQ(stops.size(), 1u) << GetParam().name;
-  ExpectNear(stops[0], {0, 0, 30.0f - 0.05f}, 1e-2f);
+  ExpectNear(stops[0], {0, 0, 35.0f - 0.05f}, 1e-2f);
   Step(10);
   EXPECT_TRUE(DamageOf(behind).empty()) << GetParam().name;
 }
 
 TEST_P(FastShotTest, DeliversItsDamageOnceUpThroughTheTarget) {
-  GameObject* target = Target({0, 0, 50});
+  GameObject* target = Target({0, 0, 55});
   Ref<GameObject> shot(Fire());
   Step(10);
   EXPECT_EQ(DamageOf(target), std::vector<float>{25.0f}) << GetParam().name;
@@ -53,14 +54,14 @@ TEST_P(FastShotTest, DeliversItsDamageOnceUpThroughTheTarget) {
 TEST_P(FastShotTest, FliesThroughTriggersAndOutOfItsShooter) {
   Zone("Pickup", {0, 0, 10}, {4, 4, 4});
   GameObject* shooter = Crate("Shooter", {0, 0, 0}, false, {2, 2, 2});
-  GameObject* target = Target({0, 0, 50});
+  GameObject* target = Target({0, 0, 55});
   Fire(kBulletSpeed, shooter);
   Step(10);
   EXPECT_EQ(DamageOf(target).size(), 1u) << GetParam().name;
 }
 
 TEST_P(FastShotTest, HitsButDoesNotHurtLayersOutsideItsMask) {
-  GameObject* friendly = Target({0, 0, 50}, 10);
+  GameObject* friendly = Target({0, 0, 55}, 10);
   GameObject* shot = Fire();
   shot->GetComponent<Projectile>()->targetMask = 1 << kEnemyLayer;
   Ref<GameObject> ref(shot);
@@ -93,7 +94,7 @@ TEST_F(WeaponsTest, APooledShotGoesBackToItsPoolAndLeavesItsImpact) {
   p->impactPool = "Impacts";
   p->impactLifetime = 0.2f;
   ObjectPool::AddPool("Shots", templ, 1);
-  GameObject* target = Target({0, 0, 50});
+  GameObject* target = Target({0, 0, 55});
   GameObject* shot = ObjectPool::Spawn("Shots", {}, Quaternion::identity());
   shot->GetComponent<Projectile>()->Launch({0, 0, kBulletSpeed});
   Step(4);
@@ -102,7 +103,7 @@ TEST_F(WeaponsTest, APooledShotGoesBackToItsPoolAndLeavesItsImpact) {
   EXPECT_EQ(ObjectPool::IdleCount("Shots"), 1);
   GameObject* spark = GameObject::Find("Impact");
   ASSERT_NE(spark, nullptr);
-  EXPECT_NEAR(spark->transform()->Position().z, 50 - 0.25f - p->hitOffset, 1e-2f);
+  EXPECT_NEAR(spark->transform()->Position().z, 55 - 0.25f - p->hitOffset, 1e-2f);
   ExpectNear(spark->transform()->Up(), {0, 0, -1}, 1e-3f);
   Step(12);
   EXPECT_EQ(ObjectPool::IdleCount("Impacts"), 1) << "the impact went back too";

@@ -207,8 +207,24 @@ TEST_F(ApplicationTest, MissingOpenerIsLogged) {
   TempDir dir;
   Application::SetUrlOpenerForTests((dir / "no-such-opener").string());
   CapturedLog log;
-  EXPECT_TRUE(Application::OpenURL("https://example.com"));
+  EXPECT_FALSE(Application::OpenURL("https://example.com"));
   EXPECT_TRUE(HasLine(log.Lines(LogLevel::Warning), "can't start"));
+}
+
+TEST_F(ApplicationTest, AnOpenerThatFailsIsReportedOnce) {
+  TempDir dir;
+  const auto opener = dir / "failing-opener";
+  testing::WriteText(opener, "#!/bin/sh\nexit 3\n");
+  ::chmod(opener.c_str(), 0755);
+  Application::SetUrlOpenerForTests(opener.string());
+  EXPECT_TRUE(Application::OpenURL("https://example.com/a"));
+  std::vector<std::string> failed;
+  ASSERT_TRUE(WaitFor([&] {
+    for (std::string& url : Application::TakeFailedOpens()) failed.push_back(std::move(url));
+    return !failed.empty();
+  }));
+  EXPECT_EQ(failed, std::vector<std::string>{"https://example.com/a"});
+  EXPECT_TRUE(Application::TakeFailedOpens().empty());
 }
 
 TEST_F(ApplicationTest, QuitIsARequestUntilReset) {

@@ -8,6 +8,7 @@
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "level/GameController.h"
+#include "menus/DeveloperTools.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Scene.h"
@@ -32,7 +33,10 @@ class GamePlaySceneTest : public testing::EngineTest {
     engine().Scenes().Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
     engine().Scenes().Register("MainMenu", 1, [](Scene& s) { s.CreateGameObject("Menu"); });
   }
-  ~GamePlaySceneTest() override { GameManager::ResetForTests(); }
+  ~GamePlaySceneTest() override {
+    GameManager::ResetForTests();
+    DeveloperTools::SetEnabled(false);
+  }
 
   void Play(int level, int highestUnlocked = 1) {
     GameManager& session = GameManager::Instance();
@@ -202,7 +206,14 @@ TEST_F(GamePlaySceneTest, OnlyThePlayerCompletesAnObjective) {
   EXPECT_EQ(session().Objectives, 1);
 }
 
+TEST_F(GamePlaySceneTest, APlayerGetsNoTestButtons) {
+  Play(3);
+  Press("GamePlay Canvas", "Pause");
+  EXPECT_EQ(Helper::FindChild(Ui("Pause Menu"), "Test Buttons Button"), nullptr);
+}
+
 TEST_F(GamePlaySceneTest, TheTestButtonsPlayTheFlowFromThePauseMenu) {
+  DeveloperTools::SetEnabled(true);
   Play(3);
   Press("GamePlay Canvas", "Pause");
   Press("Pause Menu", "Test Buttons");
