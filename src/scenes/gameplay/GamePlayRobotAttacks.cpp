@@ -193,7 +193,8 @@ void Wire(Scene& scene, GameObject& robot, Transform* panel) {
   heavy->punchParticle = punch;
 
   if (panel == nullptr) return;
-  AttackButton(panel, "Kick", "KICK\nK", {-590, 130}, kAttackColor, KeyCode::K, PadButton::X)
+  // Pad X is the heavy punch's P (through the touch-input keys), so the kick takes the trigger.
+  AttackButton(panel, "Kick", "KICK\nK", {-590, 130}, kAttackColor, KeyCode::K, PadButton::RightTrigger)
       ->AddMethodListener(attacks, "Kickit");
   AttackButton(panel, "Punch", "PUNCH\nL", {-800, 130}, kAttackColor, KeyCode::L, PadButton::Y)
       ->AddMethodListener(attacks, "Punchit");
@@ -202,7 +203,7 @@ void Wire(Scene& scene, GameObject& robot, Transform* panel) {
   fireBall->AddMethodListener(attacks, "FireBallAttack");
   attacks->FireBallButton = fireBall;
   Button* super = AttackButton(panel, "Super Punch", "SUPER\nV", {-590, 330}, kSpecialColor,
-                               KeyCode::V, PadButton::RightShoulder);
+                               KeyCode::V, PadButton::DPadDown);
   super->AddMethodListener(nova, "SuperPunchClick");
   nova->superPunchButton = super;
 }
