@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AudioDevice.h"
+#include "app/AutoPlayer.h"
 #include "app/DesktopWindow.h"
 #include "app/DriverAllocations.h"
 #include "app/EventTranslator.h"
@@ -87,6 +88,8 @@ class DesktopRunner {
   bool screenshotWritten_ = false;
   int settingsSeen_ = -1;
   bool fullscreenSetting_ = false;
+  // --autoplay in the window: the scripted player plays while a person watches.
+  std::unique_ptr<AutoPlayer> autoplay_;
 };
 
 bool DesktopRunner::OpenWindow() {
@@ -246,6 +249,7 @@ void DesktopRunner::Draw(int& drawCalls, double& renderSeconds) {
 }
 
 int DesktopRunner::Run() {
+  if (options_.autoplay) autoplay_ = std::make_unique<AutoPlayer>(AutoPlayer::LevelPolicy());
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit_ && !Application::IsQuitRequested()) {
     PollEvents();
@@ -259,6 +263,7 @@ int DesktopRunner::Run() {
     int drawCalls = 0;
     double renderSeconds = 0;
     ++frame_;
+    if (autoplay_) autoplay_->BeforeFrame(static_cast<float>(delta));
     engine_->Frame(static_cast<float>(delta), [&] {
       if (!hidden) Draw(drawCalls, renderSeconds);
     });

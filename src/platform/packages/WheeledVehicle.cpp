@@ -58,8 +58,8 @@ bool WheeledVehicle::Ready() {
   return true;
 }
 
-bool WheeledVehicle::AcceptInput(const std::vector<std::pair<const char*, float>>& given,
-                                 const std::vector<std::pair<const char*, float>>& kept) {
+// The lists live on the caller's stack, so a steady frame allocates nothing here.
+bool WheeledVehicle::AcceptInput(NamedValues given, NamedValues kept) {
   bool finite = true;
   for (const auto& [name, value] : given) finite = finite && std::isfinite(value);
   if (finite) {

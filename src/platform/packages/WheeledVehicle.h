@@ -6,8 +6,10 @@
 // Move() drives it.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -62,8 +64,8 @@ class WheeledVehicle : public Script {
 
   // True when every value is a number; otherwise logs once (until good input comes back),
   // naming the vehicle, what was given and what it keeps.
-  bool AcceptInput(const std::vector<std::pair<const char*, float>>& given,
-                   const std::vector<std::pair<const char*, float>>& kept);
+  using NamedValues = std::initializer_list<std::pair<const char*, float>>;
+  bool AcceptInput(NamedValues given, NamedValues kept);
 
   VehicleChassis& Chassis() { return *run_.chassis; }
   const VehicleChassis* ChassisIfAttached() const;
