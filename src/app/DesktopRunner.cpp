@@ -15,6 +15,7 @@
 #include "app/FirstScene.h"
 #include "app/FrameRenderer.h"
 #include "app/FrameStats.h"
+#include "app/FrameTimes.h"
 #include "app/PauseAction.h"
 #include "app/Screenshot.h"
 #include "menus/GameSettings.h"
@@ -78,6 +79,7 @@ class DesktopRunner {
   std::shared_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;
   FrameStats stats_;
+  FrameTimes times_;
   std::vector<InputEvent> events_;
   int width_ = 1, height_ = 1;
   long long frame_ = 0;
@@ -143,6 +145,7 @@ int DesktopRunner::Start(const SceneRegistration& registerScenes) {
   GameSettings::Reload();
   if (!OpenWindow()) return 1;
   engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, false});
+  engine_->SetProfiling(options_.fpsReport);
   OpenSound();
   UpdateSurface();
   return LoadFirstScene(registerScenes);
@@ -269,6 +272,7 @@ int DesktopRunner::Run() {
     });
     const double frameSeconds = Seconds(now, SDL_GetPerformanceCounter());
     stats_.Add(delta, frameSeconds - renderSeconds, renderSeconds, drawCalls);
+    if (options_.fpsReport) times_.Add(frameSeconds, engine_->LastFrameProfile());
     if (hidden) {
       SDL_Delay(kHiddenFrameDelayMs);
     } else if (!quit_) {
@@ -290,7 +294,10 @@ int DesktopRunner::Run() {
 
 int DesktopRunner::Finish(int status) {
   StoredSettings::Flush();
-  if (options_.fpsReport) std::printf("%s\n", stats_.Report().c_str());
+  if (options_.fpsReport) {
+    std::printf("%s\n", stats_.Report().c_str());
+    std::printf("ironshift: %s\n", times_.Report().c_str());
+  }
   std::fflush(stdout);
   return status;
 }
