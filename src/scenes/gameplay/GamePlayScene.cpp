@@ -9,6 +9,7 @@
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayRobotAttacks.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
 #include "scenes/gameplay/LevelClock.h"
@@ -77,6 +78,7 @@ void BuildGamePlay(Scene& scene) {
   // The player's forms, each with its own camera, at the start of the level being played.
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
   BuildGamePlayHud(scene, *handler);
+  BuildRobotAttacks(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 
