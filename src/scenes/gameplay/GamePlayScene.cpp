@@ -9,6 +9,7 @@
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayRobotAttacks.h"
 #include "scenes/gameplay/GamePlayShips.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
@@ -79,6 +80,7 @@ void BuildGamePlay(Scene& scene) {
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
   BuildGamePlayShips(scene, *handler);
   BuildGamePlayHud(scene, *handler);
+  BuildRobotAttacks(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 
