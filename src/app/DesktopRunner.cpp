@@ -16,6 +16,7 @@
 #include "app/FrameStats.h"
 #include "app/PauseAction.h"
 #include "app/Screenshot.h"
+#include "menus/GameSettings.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -61,6 +62,8 @@ class DesktopRunner {
   void PollEvents();
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleWindow(const SDL_WindowEvent& window);
+  void FollowSettings();
+  void PauseOn(const InputEvent& event);
   void UpdateSurface();
   void Draw(int& drawCalls, double& renderSeconds);
   bool ScreenshotDue() const;
@@ -82,6 +85,8 @@ class DesktopRunner {
   bool screenshotAsked_ = false;
   std::string screenshotError_;
   bool screenshotWritten_ = false;
+  int settingsSeen_ = -1;
+  bool fullscreenSetting_ = false;
 };
 
 bool DesktopRunner::OpenWindow() {
@@ -89,7 +94,8 @@ bool DesktopRunner::OpenWindow() {
   WindowSettings settings;
   settings.width = options_.width;
   settings.height = options_.height;
-  settings.fullscreen = options_.fullscreen;
+  fullscreenSetting_ = GameSettings::Current().fullscreen;
+  settings.fullscreen = options_.fullscreen || fullscreenSetting_;
   settings.gles = options_.gles;
   window_ = DesktopWindow::Open(settings, error);
   if (window_ == nullptr) {
@@ -131,6 +137,7 @@ int DesktopRunner::LoadFirstScene(const SceneRegistration& registerScenes) {
 int DesktopRunner::Start(const SceneRegistration& registerScenes) {
   Application::SetHeadless(false);
   if (!options_.dataDir.empty()) Application::SetDataPathOverride(options_.dataDir);
+  GameSettings::Reload();
   if (!OpenWindow()) return 1;
   engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, false});
   OpenSound();
@@ -151,7 +158,6 @@ void DesktopRunner::HandleKey(const SDL_KeyboardEvent& key) {
   switch (key.keysym.scancode) {
     case SDL_SCANCODE_F3: showReadout_ = !showReadout_; break;
     case SDL_SCANCODE_F12: screenshotAsked_ = true; break;
-    case SDL_SCANCODE_ESCAPE: PauseAction::Press(engine_->ActiveScene()); break;
     default: break;
   }
 }
@@ -169,19 +175,41 @@ void DesktopRunner::HandleWindow(const SDL_WindowEvent& window) {
   }
 }
 
+// Pause is the key and pad button the player bound to it, as the game reads them.
+void DesktopRunner::PauseOn(const InputEvent& event) {
+  if (GameSettings::Capturing()) return;
+  const bool key = event.type == InputEvent::Type::KeyDown && event.key == KeyCode::Escape;
+  const bool pad = event.type == InputEvent::Type::PadButtonDown && event.key == KeyOf(PadButton::Start);
+  if (key || pad) PauseAction::Press(engine_->ActiveScene());
+}
+
+// The window and the key map follow the settings panel as it changes them.
+void DesktopRunner::FollowSettings() {
+  translator_->SetKeyMapEnabled(!GameSettings::Capturing());
+  if (settingsSeen_ == GameSettings::Revision()) return;
+  settingsSeen_ = GameSettings::Revision();
+  const GameSettings& settings = GameSettings::Current();
+  translator_->SetKeyMap(settings.GameKeyMap());
+  if (settings.fullscreen != fullscreenSetting_) {
+    fullscreenSetting_ = settings.fullscreen;
+    window_->SetFullscreen(settings.fullscreen);
+  }
+}
+
 void DesktopRunner::PollEvents() {
+  FollowSettings();
   SDL_Event e;
   InputQueue& queue = Input::Queue();
   while (SDL_PollEvent(&e) != 0) {
     if (e.type == SDL_QUIT) quit_ = true;
     if (e.type == SDL_KEYDOWN) HandleKey(e.key);
     if (e.type == SDL_WINDOWEVENT) HandleWindow(e.window);
-    if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-      PauseAction::Press(engine_->ActiveScene());
-    }
     events_.clear();
     translator_->Translate(e, events_);
-    for (const InputEvent& event : events_) queue.Push(event);
+    for (const InputEvent& event : events_) {
+      PauseOn(event);
+      queue.Push(event);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "app/DriverAllocations.h"
+#include "platform/services/Debug.h"
 
 namespace iron {
 
@@ -114,6 +115,13 @@ void DesktopWindow::PixelScale(float& sx, float& sy) const {
 
 bool DesktopWindow::Minimized() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void DesktopWindow::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Debug::LogWarning(std::string("The window can't change to ") + (fullscreen ? "fullscreen" : "a window") + " (" +
+                      SDL_GetError() + ")");
+  }
 }
 
 void DesktopWindow::Present() { SDL_GL_SwapWindow(window_); }

@@ -34,6 +34,8 @@ class DesktopWindow {
   // Drawable pixels per window coordinate on each axis: mouse events come in window units.
   void PixelScale(float& sx, float& sy) const;
   bool Minimized() const;
+  // Fills the screen (at the desktop's resolution) or goes back to a window.
+  void SetFullscreen(bool fullscreen);
   void Present();
   // "vendor / renderer / version" of the GL context.
   std::string Describe() const;

@@ -162,12 +162,17 @@ void EventTranslator::PadRemoved(std::int32_t instance, std::vector<InputEvent>&
   }
 }
 
+KeyCode EventTranslator::Mapped(KeyCode key) const {
+  if (!hasKeyMap_ || !keyMapEnabled_ || key == KeyCode::None) return key;
+  return keyMap_[static_cast<std::size_t>(key)];
+}
+
 void EventTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat != 0) return;
-      const KeyCode key = KeyAt(e.key.keysym.scancode);
+      const KeyCode key = Mapped(KeyAt(e.key.keysym.scancode));
       if (key != KeyCode::None) out.push_back(InputEvent::Key(key, e.type == SDL_KEYDOWN));
       return;
     }
@@ -217,10 +222,12 @@ void EventTranslator::Translate(const SDL_Event& e, std::vector<InputEvent>& out
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const int button = PadButtonOf(e.cbutton.button);
-      if (button >= 0) {
-        out.push_back(InputEvent::Pad(static_cast<PadButton>(button),
-                                      e.type == SDL_CONTROLLERBUTTONDOWN));
-      }
+      if (button < 0) return;
+      const KeyCode key = Mapped(KeyOf(static_cast<PadButton>(button)));
+      if (key < KeyCode::JoystickButton0 || key >= KeyCode::Count) return;
+      InputEvent event = InputEvent::Pad(static_cast<PadButton>(button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      event.key = key;
+      out.push_back(event);
       return;
     }
     case SDL_CONTROLLERDEVICEADDED: PadAdded(e.cdevice.which); return;

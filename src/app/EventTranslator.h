@@ -4,6 +4,7 @@
 // buttons, and focus loss. Opens game pads as they are plugged in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,11 @@ class EventTranslator {
   // Appends what the event means to the engine (nothing for events that are not input).
   void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
 
+  // What each key and pad button becomes before the engine sees it (the player's bindings):
+  // None drops it. Identity until set; `enabled` false hands keys on as they are.
+  void SetKeyMap(const std::array<KeyCode, kKeyCodeCount>& map) { keyMap_ = map, hasKeyMap_ = true; }
+  void SetKeyMapEnabled(bool enabled) { keyMapEnabled_ = enabled; }
+
   // The engine key at an SDL scancode; None for keys the engine does not know.
   static KeyCode KeyAt(int scancode);
   // The engine pad button for an SDL controller button, or -1.
@@ -46,12 +52,16 @@ class EventTranslator {
   void PadAdded(int deviceIndex);
   void PadRemoved(std::int32_t instance, std::vector<InputEvent>& out);
   void TranslateAxis(int sdlAxis, int value, std::vector<InputEvent>& out) const;
+  KeyCode Mapped(KeyCode key) const;
 
   int windowWidth_ = 1, windowHeight_ = 1;
   int drawableWidth_ = 1, drawableHeight_ = 1;
   // SDL's finger ids are large and reused loosely; pointers get small ids of their own.
   std::vector<std::pair<std::int64_t, int>> fingers_;
   std::vector<Pad> pads_;
+  std::array<KeyCode, kKeyCodeCount> keyMap_{};
+  bool hasKeyMap_ = false;
+  bool keyMapEnabled_ = true;
 };
 
 }  // namespace iron

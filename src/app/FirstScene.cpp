@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "menus/DeveloperTools.h"
+#include "menus/GameSettings.h"
 #include "platform/core/SceneManager.h"
 
 namespace iron {
@@ -16,6 +17,7 @@ FirstScene LoadFirstScene(SceneManager& scenes, const RunOptions& options) {
   const std::string first = options.scene.empty() ? names.front() : options.scene;
   if (options.level) GameManager::Instance().CurrentLevel = *options.level;
   DeveloperTools::SetEnabled(options.developer);
+  GameSettings::Current().Apply();
   if (!scenes.LoadNow(first)) {
     std::fprintf(stderr, "ironshift: unknown scene '%s' (scenes: %s)\n", first.c_str(),
                  JoinNames(names).c_str());

@@ -5,6 +5,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/FirstScene.h"
+#include "menus/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/StoredSettings.h"
@@ -43,6 +44,7 @@ int Autoplay(Engine& engine, const RunOptions& options) {
 int RunHeadless(const RunOptions& options) {
   Application::SetHeadless(true);
   if (!options.dataDir.empty()) Application::SetDataPathOverride(options.dataDir);
+  GameSettings::Reload();
   Engine engine(EngineOptions{options.seed, true});
   RegisterGameScenes(engine.Scenes());
   switch (LoadFirstScene(engine.Scenes(), options)) {

@@ -14,6 +14,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/ConstantForce.h"
+#include "platform/packages/MiniMapItem.h"
 #include "platform/packages/Pack.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -44,6 +45,7 @@ constexpr Name kStopFireThrow = "StopFireThrow";
 constexpr Name kAttackStates[] = {"Attack1", "Attack2", "Attack3"};
 constexpr float kHealthBarTween = 0.25f;
 constexpr float kDropHeight = 3;
+constexpr float kRepathDistance = 0.75f;
 
 // Problems an enemy reports once each.
 enum Warning : std::uint32_t {
@@ -273,7 +275,7 @@ void BaseBehaviour::Chase() {
   const Vector3 goal = seen->Position();
   if (agent != nullptr) {
     agent->speed = Speed;
-    agent->SetDestination(goal);
+    FollowTo(*agent, goal);
   }
   if (Vector3::Distance(transform()->Position(), goal) < AttackRange) {
     UpdateState(State::Attack);
@@ -281,6 +283,16 @@ void BaseBehaviour::Chase() {
   } else {
     UpdateState(State::Chase);
   }
+}
+
+void BaseBehaviour::FollowTo(NavMeshAgent& agent, Vector3 goal) {
+  // A new path every frame for every chaser is what a crowd of them cannot afford; the way
+  // is planned again once the target has moved off the end of the last one.
+  Vector3 off = agent.destination() - goal;
+  off.y = 0;
+  const bool planned = agent.hasPath() || agent.pathPending();
+  if (planned && off.SqrMagnitude() <= kRepathDistance * kRepathDistance) return;
+  agent.SetDestination(goal);
 }
 
 void BaseBehaviour::StartAttack() {
@@ -424,6 +436,7 @@ void BaseBehaviour::RecieveDamage(float DamageAmount) {
     Tween::FillAmount(*fg, MaxHealth > 0 ? Health / MaxHealth : 0, kHealthBarTween);
   }
   if (Health > 0) return;
+  if (auto* marker = GetComponent<MiniMapItem>()) marker->Hide();
   StopAttack();
   Dead();
   UpdateState(State::Dead);

@@ -171,6 +171,7 @@ class BaseBehaviour : public Script, public AIBehaviourInterface<float> {
   void PayAndDrop();
   void HideHealthBar();
   void PlayState(Name state);
+  void FollowTo(NavMeshAgent& agent, Vector3 goal);
   Transform* SeenTarget() const;
   // Logs one line per enemy and problem.
   void WarnOnce(std::uint32_t bit, const std::string& line);

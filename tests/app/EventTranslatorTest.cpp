@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "app/EventTranslator.h"
+#include "menus/GameSettings.h"
 #include "platform/input/Input.h"
 #include "platform/packages/TouchInput.h"
 #include "platform/render/Screen.h"
@@ -229,6 +232,37 @@ TEST_F(TranslatedInputTest, AMouseClickPressesTheOnScreenButtonUnderIt) {
   Send(MouseButton(900, 100, false));
   Step(2);
   EXPECT_EQ(clicks, 1);
+}
+
+// The player's bindings as the front end applies them: the bound key acts as the game's key for
+// the action, the old key goes quiet, and the panel waiting for a key gets it as it is.
+TEST_F(EventTranslatorTest, TheKeyMapTurnsBoundKeysIntoTheGamesKeys) {
+  GameSettings settings;
+  settings.BindKey(0, KeyCode::K);  // move forward: K
+  settings.BindPad(4, KeyOf(PadButton::X));  // jump: pad X
+  translator.SetKeyMap(settings.GameKeyMap());
+  struct Case {
+    SDL_Event event;
+    std::optional<KeyCode> arrives;
+  };
+  SDL_Event padX{};
+  padX.type = SDL_CONTROLLERBUTTONDOWN;
+  padX.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+  SDL_Event padA = padX;
+  padA.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  for (const Case& c : {Case{Key(SDL_SCANCODE_K, true), KeyCode::W}, Case{Key(SDL_SCANCODE_W, true), std::nullopt},
+                        Case{Key(SDL_SCANCODE_D, true), KeyCode::D}, Case{padX, KeyOf(PadButton::A)},
+                        Case{padA, KeyOf(PadButton::A)}}) {
+    const auto out = Translate(c.event);
+    ASSERT_EQ(out.size(), c.arrives ? 1u : 0u);
+    if (c.arrives) {
+      EXPECT_EQ(out[0].key, *c.arrives);
+    }
+  }
+  translator.SetKeyMapEnabled(false);
+  const auto raw = Translate(Key(SDL_SCANCODE_K, true));
+  ASSERT_EQ(raw.size(), 1u);
+  EXPECT_EQ(raw[0].key, KeyCode::K);
 }
 
 TEST_F(TranslatedInputTest, HeldKeysDriveTheNamedAxesAndTouchInputButtons) {

@@ -135,6 +135,12 @@ TEST_F(BaseBehaviourTest, SeenTargetTurnsPatrolIntoChaseAndLostTargetBack) {
   See(*enemy, target);
   enemy->Patrol();
   EXPECT_EQ(enemy->AttackState, State::Chase);
+  // The chase follows a target that walks away.
+  enemy->Chase();
+  target->transform()->SetPosition({6, 0, -25});
+  Step();
+  enemy->Chase();
+  EXPECT_LT(Vector3::Distance(enemy->Agent->destination(), {6, 0, -25}), 1.0f);
   enemy->View->Target = nullptr;
   enemy->Chase();
   EXPECT_EQ(enemy->AttackState, State::Patrol);

@@ -22,6 +22,9 @@ class AudioMixer final : public FrameSystem {
 
   bool paused = false;
   float volume = 1;
+  // Under `volume`: sources marked as music play at the first, every other sound at the second.
+  float musicVolume = 1;
+  float effectsVolume = 1;
   // Voices beyond this many (the least important) are not handed to the output.
   std::size_t maxVoices = kDefaultMaxVoices;
 

@@ -24,6 +24,7 @@ class AudioSource final : public Behaviour {
   bool mute = false;
   bool playOnAwake = true;  // plays `clip` each time the source goes live
   bool ignoreListenerPause = false;
+  bool music = false;  // plays at the mixer's music volume, not its effects volume
   float spatialBlend = 0;  // 0 heard the same everywhere .. 1 placed in the world
   float minDistance = 1;
   float maxDistance = 500;

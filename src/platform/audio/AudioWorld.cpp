@@ -44,7 +44,9 @@ void AudioWorld::CollectVoices(const AudioMixer& mixer, std::vector<AudioVoice>&
       distanceGain = 1 - blend + blend * fall;
       pan = blend * Vector3::Dot(offset.Normalized(), ear->Right());
     }
-    source->CollectVoices(mixer.volume, distanceGain, pan, mixer.paused, out);
+    const float channel = source->music ? mixer.musicVolume : mixer.effectsVolume;
+    const float gain = std::isfinite(channel) ? std::clamp(channel, 0.0f, 1.0f) : 1.0f;
+    source->CollectVoices(mixer.volume * gain, distanceGain, pan, mixer.paused, out);
   }
 }
 

@@ -58,6 +58,14 @@ Input& Input::Instance() { return Engine::Current().GetSystem<Input>(); }
 
 InputQueue& Input::Queue() { return Instance().queue_; }
 
+void Input::SetLookScale(Vector2 scale) {
+  if (!std::isfinite(scale.x) || !std::isfinite(scale.y)) {
+    Debug::LogWarning("Input: a look scale that is not a number was refused");
+    return;
+  }
+  Instance().lookScale_ = scale;
+}
+
 void Input::SetSource(std::shared_ptr<InputSource> source) {
   Instance().source_ = std::move(source);
 }
@@ -233,8 +241,8 @@ void Input::UpdateAxes(float dt) {
 float Input::AxisValue(const AxisState& axis, bool raw) const {
   const AxisSetup& setup = *axis.setup;
   switch (setup.source) {
-    case AxisSetup::Source::MouseX: return mouseDelta_.x * setup.scale;
-    case AxisSetup::Source::MouseY: return mouseDelta_.y * setup.scale;
+    case AxisSetup::Source::MouseX: return mouseDelta_.x * setup.scale * lookScale_.x;
+    case AxisSetup::Source::MouseY: return mouseDelta_.y * setup.scale * lookScale_.y;
     case AxisSetup::Source::Scroll: return scroll_.y * setup.scale;
     case AxisSetup::Source::Keys: break;
   }

@@ -85,6 +85,10 @@ class Input : public FrameSystem {
 
   static Input& Instance();
 
+  // The player's look: "Mouse X" and "Mouse Y" are multiplied by these (a negative y turns
+  // the vertical look over). 1, 1 by default.
+  static void SetLookScale(Vector2 scale);
+
   void FrameStart() override;
 
  private:
@@ -119,6 +123,7 @@ class Input : public FrameSystem {
   std::array<bool, kKeyCodeCount> up_{};
   Vector2 mousePosition_;
   Vector2 mouseDelta_;
+  Vector2 lookScale_{1, 1};
   Vector2 scroll_;
   std::vector<Touch> touches_;
   std::vector<PointerInput> pointerEvents_;

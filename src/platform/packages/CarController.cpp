@@ -23,7 +23,6 @@ namespace iron {
 
 namespace {
 
-constexpr float kDefaultMass = 1200;
 constexpr float kRadPerSecToRpm = 60.0f / (2 * Mathf::PI);
 // Below this speed (m/s) a pedal means "go that way" rather than "brake".
 constexpr float kStandstill = 1.0f;
@@ -31,63 +30,26 @@ constexpr float kShiftPause = 0.35f;
 // A car left alone below this speed (m/s) is held by its brakes, so it does not creep.
 constexpr float kParked = 0.4f;
 
-bool Finite(float v) { return std::isfinite(v); }
-
 }  // namespace
 
-std::string CarController::Who() const { return "CarController on '" + gameObject()->name + "'"; }
-
-void CarController::Awake() {
-  Rigidbody* rb = GetComponent<Rigidbody>();
-  if (rb == nullptr) {
-    rb = gameObject()->AddComponent<Rigidbody>();
-    rb->SetMass(kDefaultMass);
-  }
-  body_ = rb;
-  bool solid = false;
-  for (const Collider* c : GetComponentsInChildren<Collider>(true)) solid |= !c->IsTrigger();
-  if (!solid) Debug::LogWarning(Who() + ": no solid collider, the car will pass through walls");
-  run_.wheels = VehicleChassis::FindWheels(*transform(), wheelNames, "", Who());
+std::vector<VehicleChassis::Wheel> CarController::FindWheels() {
+  return VehicleChassis::FindWheels(*transform(), wheelNames, "", Who());
 }
 
-void CarController::OnEnable() {
-  // Shown again after a hide (a form change): it starts where it is put, at rest.
-  atRestPending_ = true;
+void CarController::Stop() {
   input_ = {};
   gear_ = 0;
   steerAngle_ = 0;
+  StopSkidMarks(true);
 }
 
-void CarController::OnDisable() {
-  if (run_.chassis) run_.chassis->Detach();
-  for (const auto& skid : run_.skids) {
-    if (TrailRenderer* t = skid.get()) t->emitting = false;
-  }
-}
-
-bool CarController::Ready() {
-  Rigidbody* rb = body_.get();
-  if (rb == nullptr || run_.wheels.empty()) return false;
-  if (!run_.chassis) run_.chassis = std::make_unique<VehicleChassis>();
-  if (!run_.chassis->Attach(*rb, run_.wheels, suspension)) return false;
-  if (atRestPending_) {
-    run_.chassis->Reset();
-    atRestPending_ = false;
-  }
-  return true;
-}
+void CarController::OnHidden() { StopSkidMarks(false); }
 
 void CarController::Move(float steering, float accel, bool handbrake) {
-  if (!Finite(steering) || !Finite(accel)) {
-    if (!refusedInput_) {
-      Debug::LogWarning(Who() + ": input steering " + Text(steering) + ", accel " + Text(accel) +
-                        " refused, keeping steering " + Text(input_.steering) + ", accel " +
-                        Text(input_.accel));
-    }
-    refusedInput_ = true;
+  if (!AcceptInput({{"steering", steering}, {"accel", accel}},
+                   {{"steering", input_.steering}, {"accel", input_.accel}})) {
     return;
   }
-  refusedInput_ = false;
   input_.steering = std::clamp(steering, -1.0f, 1.0f);
   input_.accel = std::clamp(accel, -1.0f, 1.0f);
   input_.handbrake = handbrake;
@@ -96,15 +58,6 @@ void CarController::Move(float steering, float accel, bool handbrake) {
 void CarController::ReadInput() {
   Move(TouchInput::GetAxis("Horizontal"), TouchInput::GetAxis("Vertical"),
        TouchInput::GetButton("Brake"));
-}
-
-void CarController::FixedUpdate() {
-  if (!Ready()) return;
-  if (canControl) ReadInput();
-  const float dt = Time::FixedDeltaTime();
-  Drive(dt);
-  ApplyAntiRoll();
-  run_.chassis->Step(dt);
 }
 
 float CarController::Torque(float rpm) const {
@@ -120,7 +73,7 @@ float CarController::Torque(float rpm) const {
 float CarController::DrivenRadius() const {
   float sum = 0;
   int count = 0;
-  for (const auto& w : run_.wheels) {
+  for (const auto& w : Wheels()) {
     if (w.front) continue;
     sum += w.radius;
     ++count;
@@ -144,7 +97,7 @@ void CarController::ShiftGears(float wheelRpm) {
 }
 
 void CarController::Drive(float dt) {
-  VehicleChassis& chassis = *run_.chassis;
+  VehicleChassis& chassis = Chassis();
   const float speed = chassis.ForwardSpeed();
   const float kmh = std::fabs(speed) * 3.6f;
   shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
@@ -177,8 +130,8 @@ void CarController::Drive(float dt) {
   }
 
   int driven = 0;
-  for (const auto& w : run_.wheels) driven += w.front ? 0 : 1;
-  const float mass = body_->Mass();
+  for (const auto& w : Wheels()) driven += w.front ? 0 : 1;
+  const float mass = Body()->Mass();
   const bool parked = throttle == 0 && std::fabs(speed) < kParked;
   const float wheels = static_cast<float>(std::max(chassis.WheelCount(), 1));
 
@@ -202,10 +155,11 @@ void CarController::Drive(float dt) {
     w.m_engineForce = drives ? force / static_cast<float>(driven) : 0.0f;
     w.m_brake = w.m_engineForce != 0 ? 0.0f : brakeNewtons * dt;
   }
+  ApplyAntiRoll();
 }
 
 void CarController::ApplyAntiRoll() {
-  VehicleChassis& chassis = *run_.chassis;
+  VehicleChassis& chassis = Chassis();
   btRigidBody* body = chassis.Body();
   if (body == nullptr || antiRoll <= 0) return;
   const btVector3 up = body->getCenterOfMassTransform().getBasis().getColumn(1);
@@ -230,23 +184,17 @@ void CarController::ApplyAntiRoll() {
   }
 }
 
-void CarController::LateUpdate() {
-  if (!run_.chassis || !run_.chassis->Attached()) return;
-  run_.chassis->PoseWheels();
-  UpdateSkidMarks();
-}
-
 TrailRenderer* CarController::SkidMark(int wheel) {
   const auto index = static_cast<std::size_t>(wheel);
-  if (run_.skids.size() <= index) run_.skids.resize(index + 1);
-  if (TrailRenderer* existing = run_.skids[index].get()) return existing;
-  if (!run_.skidMaterial) {
-    run_.skidMaterial = std::make_shared<Material>("Skid mark");
-    run_.skidMaterial->SetColor(Color::white());
+  if (skids_.trails.size() <= index) skids_.trails.resize(index + 1);
+  if (TrailRenderer* existing = skids_.trails[index].get()) return existing;
+  if (!skids_.material) {
+    skids_.material = std::make_shared<Material>("Skid mark");
+    skids_.material->SetColor(Color::white());
   }
   GameObject* go = gameObject()->scene()->CreateGameObject("Skid mark", transform());
   auto* trail = go->AddComponent<TrailRenderer>();
-  trail->SetSharedMaterial(run_.skidMaterial);
+  trail->SetSharedMaterial(skids_.material);
   trail->time = 8;
   trail->startWidth = 0.22f;
   trail->endWidth = 0.22f;
@@ -254,19 +202,28 @@ TrailRenderer* CarController::SkidMark(int wheel) {
   trail->startColor = {0.08f, 0.08f, 0.08f, 0.85f};
   trail->endColor = {0.08f, 0.08f, 0.08f, 0};
   trail->emitting = false;
-  run_.skids[index] = trail;
+  skids_.trails[index] = trail;
   return trail;
 }
 
-void CarController::UpdateSkidMarks() {
-  VehicleChassis& chassis = *run_.chassis;
+void CarController::StopSkidMarks(bool clear) {
+  for (const auto& skid : skids_.trails) {
+    TrailRenderer* t = skid.get();
+    if (t == nullptr) continue;
+    t->emitting = false;
+    if (clear) t->Clear();
+  }
+}
+
+void CarController::AfterPose() {
+  VehicleChassis& chassis = Chassis();
   for (int i = 0; i < chassis.WheelCount(); ++i) {
     const bool marking = CarSettings::useSkidMarks && WheelSkidding(i);
     TrailRenderer* trail = marking ? SkidMark(i) : nullptr;
     if (trail == nullptr) {
       const auto index = static_cast<std::size_t>(i);
-      if (index < run_.skids.size()) {
-        if (TrailRenderer* t = run_.skids[index].get()) t->emitting = false;
+      if (index < skids_.trails.size()) {
+        if (TrailRenderer* t = skids_.trails[index].get()) t->emitting = false;
       }
       continue;
     }
@@ -275,61 +232,14 @@ void CarController::UpdateSkidMarks() {
   }
 }
 
-float CarController::SpeedKmh() const { return std::fabs(ForwardSpeed()) * 3.6f; }
-
-float CarController::ForwardSpeed() const {
-  if (run_.chassis && run_.chassis->Attached()) return run_.chassis->ForwardSpeed();
-  const Rigidbody* rb = body_.get();
-  return rb != nullptr ? Vector3::Dot(rb->Velocity(), transform()->Forward()) : 0.0f;
-}
-
-int CarController::WheelCount() const { return static_cast<int>(run_.wheels.size()); }
-
-bool CarController::WheelGrounded(int index) const {
-  if (!run_.chassis || index < 0 || index >= run_.chassis->WheelCount()) return false;
-  return run_.chassis->Grounded(index);
-}
-
 bool CarController::WheelSkidding(int index) const {
   if (!WheelGrounded(index)) return false;
-  VehicleChassis& chassis = *run_.chassis;
+  const VehicleChassis& chassis = *ChassisIfAttached();
   const btWheelInfo& w = chassis.WheelInfo(index);
   const bool sliding = w.m_skidInfo < skidThreshold;
   const bool locked = input_.handbrake && !chassis.WheelSetup(index).front &&
                       std::fabs(chassis.ForwardSpeed()) > 3;
   return sliding || locked;
-}
-
-Ref<Transform> CarController::WheelObject(int index) const {
-  if (index < 0 || index >= static_cast<int>(run_.wheels.size())) return {};
-  return run_.wheels[static_cast<std::size_t>(index)].visual;
-}
-
-void CarController::Teleport(Vector3 position, Quaternion rotation) {
-  if (!position.IsFinite() || !rotation.IsFinite()) {
-    Debug::LogWarning(Who() + ": teleport to " + Text(position) + " refused, staying at " +
-                      Text(transform()->Position()));
-    return;
-  }
-  rotation = rotation.Normalized();
-  transform()->SetPositionAndRotation(position, rotation);
-  input_ = {};
-  gear_ = 0;
-  steerAngle_ = 0;
-  if (Rigidbody* rb = body_.get()) {
-    rb->SetVelocity(Vector3::zero());
-    rb->SetAngularVelocity(Vector3::zero());
-  }
-  for (const auto& skid : run_.skids) {
-    if (TrailRenderer* t = skid.get()) t->emitting = false, t->Clear();
-  }
-  VehicleChassis* chassis = run_.chassis.get();
-  if (chassis == nullptr || !chassis->Attached()) {
-    atRestPending_ = true;
-    return;
-  }
-  chassis->MoveTo(position, rotation);
-  chassis->Reset();
 }
 
 }  // namespace iron

@@ -1,5 +1,5 @@
-// CarController: a drivable car on a Bullet raycast vehicle. The car's rigid body (added with
-// 1200 kg when missing) and its colliders make the body; the wheels are the objects named
+// CarController: a drivable car on a Bullet raycast vehicle (see WheeledVehicle). The car's
+// rigid body (added with 1200 kg when missing) and its colliders make the body; the wheels are the objects named
 // "Wheel_FL", "Wheel_FR", "Wheel_RL" and "Wheel_RR" below it, posed every frame from their
 // physics wheels, so another component can read their turn. An engine with a torque curve
 // drives the rear wheels through a simple automatic gearbox; the front wheels steer, less the
@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/core/Script.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
-#include "platform/packages/VehicleChassis.h"
+#include "platform/packages/WheeledVehicle.h"
 
 namespace iron {
 
@@ -26,9 +25,8 @@ class Material;
 class Rigidbody;
 class TrailRenderer;
 
-class CarController : public Script {
+class CarController : public WheeledVehicle {
  public:
-  bool canControl = true;
   std::vector<std::string> wheelNames = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
 
   // Engine: torque in newton metres by engine speed in revolutions per minute.
@@ -61,12 +59,11 @@ class CarController : public Script {
 
   // Newtons per metre of difference between the springs of an axle.
   float antiRoll = 18000;
-  VehicleChassis::Suspension suspension;
 
   // A wheel sliding more than this share of its grip leaves a mark.
   float skidThreshold = 0.55f;
 
-  CarController() = default;
+  CarController() : WheeledVehicle(1200) {}
   // A copy has the configuration; it builds its own vehicle when it runs.
   CarController(const CarController& other) = default;
 
@@ -74,26 +71,18 @@ class CarController : public Script {
   // A value that is not a number is refused with a log line, and the last good input stays.
   void Move(float steering, float accel, bool handbrake);
 
-  // Speed in km/h, whichever way the car goes; forward speed in m/s, negative backwards.
-  float SpeedKmh() const;
-  float ForwardSpeed() const;
   // 1 and up forward, -1 reverse.
   int Gear() const { return gear_ < 0 ? -1 : gear_ + 1; }
   float EngineRpm() const { return rpm_; }
-  int WheelCount() const;
-  bool WheelGrounded(int index) const;
   bool WheelSkidding(int index) const;
-  Ref<Transform> WheelObject(int index) const;
 
-  // Puts the car there at rest: no motion, springs at rest, nothing carried over from where
-  // it was. Showing a car that was hidden starts it at rest too.
-  void Teleport(Vector3 position, Quaternion rotation);
-
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
+ protected:
+  std::vector<VehicleChassis::Wheel> FindWheels() override;
+  void ReadInput() override;
+  void Drive(float dt) override;
+  void Stop() override;
+  void AfterPose() override;
+  void OnHidden() override;
 
  private:
   struct Input {
@@ -101,33 +90,24 @@ class CarController : public Script {
     float accel = 0;
     bool handbrake = false;
   };
-  // What the running car holds; a copy starts without it.
-  struct Runtime {
-    std::unique_ptr<VehicleChassis> chassis;
-    std::vector<VehicleChassis::Wheel> wheels;
-    std::vector<Ref<TrailRenderer>> skids;
-    std::shared_ptr<Material> skidMaterial;
-    Runtime() = default;
-    Runtime(const Runtime&) {}
-    Runtime& operator=(const Runtime&) { return *this; }
+  // The skid-mark trails, made when first needed; a copy makes its own.
+  struct Skids {
+    std::vector<Ref<TrailRenderer>> trails;
+    std::shared_ptr<Material> material;
+    Skids() = default;
+    Skids(const Skids&) {}
+    Skids& operator=(const Skids&) { return *this; }
   };
 
-  bool Ready();
-  void ReadInput();
-  void Drive(float dt);
   void ShiftGears(float wheelRpm);
   float Torque(float rpm) const;
   float DrivenRadius() const;
   void ApplyAntiRoll();
-  void UpdateSkidMarks();
   TrailRenderer* SkidMark(int wheel);
-  std::string Who() const;
+  void StopSkidMarks(bool clear);
 
-  Runtime run_;
-  Ref<Rigidbody> body_;
+  Skids skids_;
   Input input_;
-  bool refusedInput_ = false;
-  bool atRestPending_ = true;
   int gear_ = 0;
   float rpm_ = 0;
   float steerAngle_ = 0;

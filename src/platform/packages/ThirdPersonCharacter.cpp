@@ -5,10 +5,10 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
-#include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -30,10 +30,8 @@ bool HasParameter(const AnimatorController& c, Name name) { return c.ParameterIn
 
 }  // namespace
 
-void ThirdPersonCharacter::Awake() {
-  checkDistance_ = groundCheckDistance;
-  Resolve();
-}
+// The parts are looked up on first use, not here: a builder may add the animator after us.
+void ThirdPersonCharacter::Awake() { checkDistance_ = groundCheckDistance; }
 
 void ThirdPersonCharacter::WarnOnce(unsigned bit, const char* what) {
   if ((warned_ & bit) != 0) return;

@@ -221,6 +221,10 @@ int VehicleChassis::WheelCount() const { return vehicle_ != nullptr ? vehicle_->
 
 btWheelInfo& VehicleChassis::WheelInfo(int index) { return vehicle_->getWheelInfo(index); }
 
+const btWheelInfo& VehicleChassis::WheelInfo(int index) const {
+  return vehicle_->getWheelInfo(index);
+}
+
 bool VehicleChassis::Grounded(int index) const {
   return vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
 }

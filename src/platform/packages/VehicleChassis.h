@@ -72,6 +72,7 @@ class VehicleChassis {
 
   int WheelCount() const;
   btWheelInfo& WheelInfo(int index);
+  const btWheelInfo& WheelInfo(int index) const;
   const Wheel& WheelSetup(int index) const { return wheels_[static_cast<std::size_t>(index)]; }
   bool Grounded(int index) const;
   // Metres the spring is squeezed beyond rest (negative when hanging lower).

@@ -47,13 +47,15 @@ struct PhysicsQueries::Filter {
   const PhysicsWorld::Body* Accept(const btCollisionObject* object, int shape) const {
     return PhysicsWorld::QueriedBody(object, shape, query);
   }
-  // Decided from the proxy alone, which the broadphase has at hand; layers are looked at
-  // once a shape is actually hit.
+  // Decided before any shape is tested: a body none of whose shapes is on the query's layers
+  // is skipped; which child was hit is looked at once a shape is actually hit.
   bool Needs(const btBroadphaseProxy* proxy) const {
     const int group = proxy->m_collisionFilterGroup;
     if ((group & PhysicsWorld::kShapelessGroup) != 0) return false;
     if (ignore != nullptr && proxy->m_clientObject == ignore) return false;
-    return query.hitTriggers || (group & btBroadphaseProxy::SensorTrigger) == 0;
+    if (!query.hitTriggers && (group & btBroadphaseProxy::SensorTrigger) != 0) return false;
+    return PhysicsWorld::QueriedLayersMeet(
+        static_cast<const btCollisionObject*>(proxy->m_clientObject), query);
   }
 };
 

@@ -71,6 +71,7 @@ struct PhysicsWorld::Body {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<Vector3> scales;  // the world scale each shape was built for
   std::vector<int> layers;      // each collider's object's layer, kept by LayerChanged
+  std::int32_t layerBits = 0;   // the same as one mask, for queries that skip whole bodies
   std::vector<ChildPose> poses;
   std::vector<int> followers;  // trigger bodies that follow this rigid body
   std::unique_ptr<btCompoundShape> compound;
@@ -353,7 +354,11 @@ bool PhysicsWorld::BuildBody(Body& b) {
 
   b.poses.clear();
   b.layers.clear();
-  for (const auto& c : b.colliders) b.layers.push_back(c->gameObject()->Layer());
+  b.layerBits = 0;
+  for (const auto& c : b.colliders) {
+    b.layers.push_back(c->gameObject()->Layer());
+    b.layerBits |= 1 << b.layers.back();
+  }
   Vector3 weighted;
   float total = 0;
   std::vector<Vector3> centres;
@@ -404,6 +409,8 @@ bool PhysicsWorld::BuildBody(Body& b) {
     b.object->setMassProps(mass, inertia);
   }
   btRigidBody& object = *b.object;
+  // Kept on Bullet's own object too, which a query has in hand without reaching the body.
+  object.setUserIndex3(b.layerBits);
   int flags = object.getCollisionFlags() &
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -1037,9 +1044,12 @@ void PhysicsWorld::LayerChanged(GameObject& object) {
   for (Collider* c : object.GetComponents<Collider>()) {
     Body* b = Slot(c->link_.body, c->link_.generation);
     if (b == nullptr) continue;
+    b->layerBits = 0;
     for (std::size_t i = 0; i < b->colliders.size() && i < b->layers.size(); ++i) {
       if (b->colliders[i].get() == c) b->layers[i] = object.Layer();
+      b->layerBits |= 1 << b->layers[i];
     }
+    if (b->object != nullptr) b->object->setUserIndex3(b->layerBits);
   }
 }
 
@@ -1072,6 +1082,12 @@ const PhysicsWorld::Body* PhysicsWorld::QueriedBody(const btCollisionObject* obj
   if (b == nullptr || !b->touches || (b->trigger && !query.hitTriggers)) return nullptr;
   if (!b->OnLayers(b->Child(shape), query.layerMask)) return nullptr;
   return b;
+}
+
+bool PhysicsWorld::QueriedLayersMeet(const btCollisionObject* object, const Query& query) {
+  // Objects that others add (a vehicle's parts) have no body and are tested as before.
+  if (object == nullptr || object->getUserPointer() == nullptr) return true;
+  return (object->getUserIndex3() & query.layerMask) != 0;
 }
 
 int PhysicsWorld::QueriedChild(const Body& body, int shape) { return body.Child(shape); }

@@ -133,6 +133,9 @@ class PhysicsWorld final : public FrameSystem {
   // The body behind a Bullet object a query reached, or null when the query does not look
   // for the collider whose shape (Bullet's child index) it reached.
   static const Body* QueriedBody(const btCollisionObject* object, int shape, const Query& query);
+  // False when none of the body's shapes is on a layer the query looks for, so the shapes
+  // need not be tested at all.
+  static bool QueriedLayersMeet(const btCollisionObject* object, const Query& query);
   // Which of the body's colliders owns that shape, that collider, and the rigid body it moves
   // with; the colliders are looked up only for the hits a query reports.
   static int QueriedChild(const Body& body, int shape);

@@ -15,11 +15,15 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/packages/AutoDestroy.h"
+#include "platform/packages/MiniMapItem.h"
+#include "platform/packages/WorldSpaceBar.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "scenes/city/CityLayout.h"
+#include "scenes/gameplay/EnemyHealthBar.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/SoundKit.h"
@@ -131,6 +135,23 @@ ParticleSystem* SpecialFlame(Scene& scene, GameObject& robot) {
   return flame;
 }
 
+// The bar over the robot's head: the brain fills FG, which the bar shows; hiding the bar's
+// object at death takes both away.
+Image* HealthBar(Scene& scene, GameObject& robot, float scale) {
+  GameObject* holder = Child(scene, robot.transform(), "HealthBar");
+  auto* bar = holder->AddComponent<WorldSpaceBar>();
+  bar->target = robot.transform();
+  bar->offset = {0, 2.45f * scale, 0};
+  bar->size = {70 * scale, 9};
+  GameObject* fill = Child(scene, holder->transform(), "FG");
+  auto* fg = fill->AddComponent<Image>();
+  fg->type = Image::Type::Filled;
+  auto* link = holder->AddComponent<EnemyHealthBar>();
+  link->fg = fg;
+  link->bar = bar;
+  return fg;
+}
+
 // Melee hits hurt through the player's own receivers: the fist reports what it struck.
 void HurtWhatTheFistsStrike(GameObject& robot) {
   for (AIHitBoxDamage* box : robot.GetComponentsInChildren<AIHitBoxDamage>(true)) {
@@ -150,8 +171,8 @@ void Configure(BB& brain, const EnemySpec& spec, const EnemyAssets& assets) {
   brain.EnemyLayerMask = 1 << kPlayerLayer;
   brain.EnemyLayer = kPlayerLayer;
   brain.Speed = shooter ? 3.0f : 3.6f;
-  brain.DetectionRange = 32;
-  brain.AttackRange = shooter ? 18.0f : 2.4f;
+  brain.DetectionRange = 25;
+  brain.AttackRange = shooter ? 18.0f : 1.7f;
   brain.AttackDelay = shooter ? 2.2f : 1.6f;
   brain.wanderRadius = 10;
   brain.wanderTimer = 4;
@@ -159,9 +180,10 @@ void Configure(BB& brain, const EnemySpec& spec, const EnemyAssets& assets) {
   brain.SpecialAttackDelay = 6;
   brain.deadBody = assets.wreck;
   using A = BB::AnimationNameAttack;
+  // The attacks are a right jab, a left hook and an uppercut, each struck with its fist.
   brain.BaseAttackAnimationOverrideController = {{A::Attack1, ColliderType::RightHand, "", 8},
-                                                 {A::Attack2, ColliderType::RightKick, "", 11},
-                                                 {A::Attack3, ColliderType::LeftHand, "", 8}};
+                                                 {A::Attack2, ColliderType::LeftHand, "", 11},
+                                                 {A::Attack3, ColliderType::RightHand, "", 14}};
 }
 
 void ConfigureShooter(ShootingBehaviour& shooter, GameObject& robot, const EnemyAssets& assets) {
@@ -177,12 +199,28 @@ void ConfigureShooter(ShootingBehaviour& shooter, GameObject& robot, const Enemy
 
 }  // namespace
 
+namespace {
+GameObject* BuildEnemyParts(Scene& scene, const EnemySpec& spec, const ModelPlacement& placement,
+                            const EnemyAssets& assets);
+}  // namespace
+
 EnemyAssets EnemyAssets::Build(Scene& scene) {
   return {BulletTemplate(scene), WreckTemplate(scene)};
 }
 
 GameObject* BuildEnemy(Scene& scene, const EnemySpec& spec, const ModelPlacement& placement,
                        const EnemyAssets& assets) {
+  // The brain reads its settings when it wakes, so it wakes once they are all written.
+  scene.BeginDeferredActivation();
+  GameObject* robot = BuildEnemyParts(scene, spec, placement, assets);
+  scene.EndDeferredActivation();
+  return robot;
+}
+
+namespace {
+
+GameObject* BuildEnemyParts(Scene& scene, const EnemySpec& spec, const ModelPlacement& placement,
+                            const EnemyAssets& assets) {
   GameObject* robot = EnemyKit::Robot(scene, placement, spec.look);
   const float scale = spec.look.scale;
   auto* agent = robot->AddComponent<NavMeshAgent>();
@@ -190,7 +228,7 @@ GameObject* BuildEnemy(Scene& scene, const EnemySpec& spec, const ModelPlacement
   agent->height = 2.0f * scale;
   agent->angularSpeed = 360;
   agent->acceleration = 12;
-  agent->stoppingDistance = spec.look.shooter ? 0.5f : 1.2f;
+  agent->stoppingDistance = spec.look.shooter ? 0.5f : 0.8f;
   auto* view = robot->AddComponent<FieldOfView>();
   view->viewAngle = 140;
   view->targetMask = 1 << kPlayerLayer;
@@ -205,13 +243,13 @@ GameObject* BuildEnemy(Scene& scene, const EnemySpec& spec, const ModelPlacement
   }
   Configure(*brain, spec, assets);
   if (spec.special) brain->SpecialParticle = SpecialFlame(scene, *robot);
+  brain->FG = HealthBar(scene, *robot, scale);
+  robot->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Enemy;
   HurtWhatTheFistsStrike(*robot);
   // A wreck takes the robot's place, and the robot leaves so it no longer counts as an enemy.
   brain->DelayedEventDead.AddListener([self = Ref<GameObject>(robot)] { Destroy(self); });
   return robot;
 }
-
-namespace {
 
 // Three sizes: the bigger, the tougher, and the biggest breathes fire now and then.
 EnemySpec SpecFor(int level, int index, bool shooter) {

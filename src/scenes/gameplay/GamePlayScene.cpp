@@ -45,9 +45,9 @@ void BuildSounds(Scene& scene, GameController& controller) {
   GameObject* sfx = scene.CreateGameObject("SFXController");
   GameController::SFX_Objects& objects = controller.SFX_Elements;
   GameObject* melody = scene.CreateGameObject("BG Music", sfx->transform());
-  AddLoop(melody, sounds.melody, 0.5f);
+  AddLoop(melody, sounds.melody, 0.5f)->music = true;
   GameObject* bass = scene.CreateGameObject("BG Music Bass", sfx->transform());
-  AddLoop(bass, sounds.bass, 0.5f);
+  AddLoop(bass, sounds.bass, 0.5f)->music = true;
   objects.BGMusicLoops = {melody, bass};
 
   GameObject* countdown = scene.CreateGameObject("CountDown", sfx->transform());

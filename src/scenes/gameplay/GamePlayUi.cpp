@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/gameplay/PanelShownEvent.h"
 #include "scenes/kit/IconKit.h"
+#include "scenes/menus/SettingsPanel.h"
 
 namespace iron {
 
@@ -142,14 +143,15 @@ Button* BuildHud(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogue
 }
 
 void FillPauseMenu(UiBuilder& ui, GameObject* pause, GameObject* help, GameObject* exit,
-                   GameObject* demo) {
+                   GameObject* settings, GameObject* demo) {
   Transform* card = UiBuilder::CardOf(pause);
   Button* resume = ui.PanelButton("Resume", card, {0, 2 * kButtonGap}, pause, false);
   resume->AddMethodListener(&ui.controller(), "ResumeGame");
   ui.ActionButton("Retry", card, {0, kButtonGap}, "RetryLevel");
   ui.PanelButton("Help", card, {0, 0}, help, true);
   ui.PanelButton("Main Menu", card, {0, -kButtonGap}, exit, true);
-  if (DeveloperTools::Enabled()) ui.PanelButton("Test Buttons", card, {0, -2 * kButtonGap}, demo, true);
+  ui.PanelButton("Settings", card, {0, -2 * kButtonGap}, settings, true);
+  if (DeveloperTools::Enabled()) ui.PanelButton("Test Buttons", card, {0, -3 * kButtonGap}, demo, true);
 }
 
 // Test buttons that drive the level's flow before the player's forms can.
@@ -275,14 +277,15 @@ void BuildGamePlayUi(Scene& scene, GameController& controller) {
 
   // Later objects draw above earlier ones: the HUD first, then the panels that cover it.
   Button* pauseButton = BuildHud(ui, canvas, d);
-  GameObject* pause = ui.Panel("Pause Menu", canvas, "Paused", {640, 820});
+  GameObject* pause = ui.Panel("Pause Menu", canvas, "Paused", {640, 900});
   Ref<GameObject> pauseRef(pause);
   pauseButton->onClick.AddListener([pauseRef] {
     if (pauseRef) pauseRef->SetActive(true);
   });
   d.PauseMenu = pause;
   BuildHelpAndExit(ui, canvas, d);
-  FillPauseMenu(ui, pause, d.HelpScreen.get(), d.GameExit.get(), BuildDemoPanel(ui, canvas));
+  FillPauseMenu(ui, pause, d.HelpScreen.get(), d.GameExit.get(), BuildSettingsPanel(canvas),
+                BuildDemoPanel(ui, canvas));
   BuildOutcomePanels(ui, canvas, d);
 
   GameObject* loading = ui.FullScreen("Loading Screen", canvas, Color(0.05f, 0.05f, 0.08f, 1));

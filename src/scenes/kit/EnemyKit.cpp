@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelKit.h"
+#include "scenes/kit/ModelPoser.h"
 
 namespace iron {
 
@@ -76,7 +77,7 @@ AIHitBoxDamage* AddHitBox(Scene& scene, Transform* limb, const char* name, Colli
   box->transform()->SetLocalPosition(at);
   box->SetLayer(EnemyKit::kLayer);
   auto* trigger = box->AddComponent<SphereCollider>();
-  trigger->SetRadius(0.28f);
+  trigger->SetRadius(0.4f);
   trigger->SetIsTrigger(true);
   trigger->SetEnabled(false);
   auto* damage = box->AddComponent<AIHitBoxDamage>();
@@ -92,10 +93,10 @@ void AddHitBoxes(Scene& scene, GameObject& robot) {
     Vector3 at;
   };
   static constexpr Box kBoxes[] = {
-      {"Hips/RightArm", "RightHandHitBox", ColliderType::RightHand, {0, -0.62f, 0}},
-      {"Hips/LeftArm", "LeftHandHitBox", ColliderType::LeftHand, {0, -0.62f, 0}},
-      {"Hips/RightLeg", "RightKickHitBox", ColliderType::RightKick, {0, -0.85f, 0.06f}},
-      {"Hips/LeftLeg", "LeftKickHitBox", ColliderType::LeftKick, {0, -0.85f, 0.06f}},
+      {"Hips/RightArm/RightForearm", "RightHandHitBox", ColliderType::RightHand, {0, -0.26f, 0}},
+      {"Hips/LeftArm/LeftForearm", "LeftHandHitBox", ColliderType::LeftHand, {0, -0.26f, 0}},
+      {"Hips/RightLeg/RightShin", "RightKickHitBox", ColliderType::RightKick, {0, -0.4f, 0.06f}},
+      {"Hips/LeftLeg/LeftShin", "LeftKickHitBox", ColliderType::LeftKick, {0, -0.4f, 0.06f}},
   };
   for (const Box& b : kBoxes) {
     if (Transform* limb = robot.transform()->Find(b.limb)) {
@@ -105,10 +106,10 @@ void AddHitBoxes(Scene& scene, GameObject& robot) {
 }
 
 void AddBlaster(Scene& scene, GameObject& robot, const LiveryMaterials& m) {
-  Transform* arm = robot.transform()->Find("Hips/RightArm");
+  Transform* arm = robot.transform()->Find("Hips/RightArm/RightForearm");
   if (arm == nullptr) return;
   ModelBuilder b(scene, "Blaster", {.parent = arm, .asTemplate = robot.IsTemplate()});
-  b.root()->transform()->SetLocalPosition({0, -0.62f, 0.22f});
+  b.root()->transform()->SetLocalPosition({0, -0.26f, 0.22f});
   b.Part("Barrel", PrimitiveType::Cube, m.trim, {}, {0.16f, 0.16f, 0.5f});
   b.Part("Tip", PrimitiveType::Cylinder, m.eye, {0, 0, 0.27f}, {0.1f, 0.03f, 0.1f}, {90, 0, 0});
   // The muzzle sits in front of the chest, clear of the robot's own capsule, so a shot never
@@ -133,6 +134,7 @@ GameObject* EnemyKit::Robot(Scene& scene, const ModelPlacement& placement, const
   capsule->SetHeight(2.0f);
   capsule->SetCenter({0, 1.0f, 0});
   robot->AddComponent<Animator>()->SetController(Controller(look.shooter));
+  robot->AddComponent<ModelPoser>();
   AddHitBoxes(scene, *robot);
   if (look.shooter) AddBlaster(scene, *robot, MaterialsOf(look.livery));
   return robot;
@@ -170,11 +172,14 @@ std::shared_ptr<const AnimatorController> EnemyKit::Controller(bool shooter) {
                                {.from = "Kick", .to = "Idle", .exitTime = 1.0f}};
     for (int n = 1; n <= 3; ++n) {
       const std::string name = "Attack" + std::to_string(n);
-      S attack{.name = name,
-               .length = 1.1f,
-               .loop = false,
-               .behaviours = {MakeStateBehaviour<AIAttackBehaviour>()}};
-      if (shoots) attack.events = {{0.45f, "InstantiateBullet"}};
+      S attack{.name = name, .length = 1.1f, .loop = false};
+      // A shooter thrusts its blaster and fires at the firing frame; its fists stay unarmed,
+      // so its own shot never meets them.
+      if (shoots) {
+        attack.events = {{0.45f, "InstantiateBullet"}};
+      } else {
+        attack.behaviours = {MakeStateBehaviour<AIAttackBehaviour>()};
+      }
       states.push_back(std::move(attack));
       for (const char* from : {"Idle", "Walk"}) {
         transitions.push_back({.from = from,

@@ -44,7 +44,7 @@ void BuildLevelSelection(Scene& scene) {
   Transform* canvas = MenuSceneKit::Screen(scene, "LevelSelection");
   MenuSceneKit::AddAds(scene);
   MenuSceneKit::AddNotice(scene, canvas);
-  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -80}, {1000, 110}), "SELECT LEVEL", 72);
+  MenuSceneKit::Title(canvas, "SELECT LEVEL", UiLayout::At(UiLayout::Top, {0, -80}, {1000, 110}), 72);
 
   auto* screen = scene.CreateGameObject("LevelSelection")->AddComponent<LevelSelection>();
   screen->PreviousScene = Scenes::PlayerSelection;

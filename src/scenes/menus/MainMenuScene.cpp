@@ -1,16 +1,23 @@
 // The main menu: balances, play, help, rating, other games, reset, exit with its confirmation,
 // the daily-rewards panel, the promotion banner and the ad hooks.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ads/CrossPromotion.h"
 #include "ads/EnableDisableEventHandler.h"
+#include "menus/CameraDrift.h"
 #include "menus/DailyRewards.h"
 #include "menus/DeveloperTools.h"
+#include "menus/GameSettings.h"
 #include "menus/MainMenu.h"
 #include "platform/core/Scene.h"
 #include "scenes/kit/IconKit.h"
+#include "scenes/kit/KitPalette.h"
+#include "scenes/kit/ModelKit.h"
 #include "scenes/menus/MenuSceneKit.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/menus/SettingsPanel.h"
 
 namespace iron {
 
@@ -51,21 +58,35 @@ void ShowRewardIcon(Image* picture, const char* icon) {
   }
 }
 
+// The keys shown are the ones bound now, in two columns, filled in each time help opens.
+void ShowControls(Text* left, Text* right) {
+  const std::vector<std::string> lines = GameSettings::Current().ControlsLines();
+  const std::size_t half = (lines.size() + 1) / 2;
+  left->text.clear();
+  right->text.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) (i < half ? left : right)->text += lines[i] + "\n";
+}
+
 GameObject* HelpPanel(Transform* canvas, MainMenu* menu) {
-  GameObject* panel = MenuSceneKit::Dialog(canvas, "HelpPanel", "HOW TO PLAY", {1300, 700});
+  GameObject* panel = MenuSceneKit::Dialog(canvas, "HelpPanel", "HOW TO PLAY", {1600, 960});
   Transform* card = MenuSceneKit::CardOf(panel);
-  UiBuilder::CreateText(card, "Help", UiLayout::At(UiLayout::Center, {0, 20}, {1180, 420}),
-                        "Pick a robot, choose a level and reach its target score. Fight as a "
-                        "robot, drive as a car or roll as an animal: each form has its own "
-                        "weapons. Coins unlock robots, gems buy body colours. Come back every day "
-                        "for a reward.",
-                        38);
+  UiBuilder::CreateText(card, "Help", UiLayout::At(UiLayout::Top, {0, -170}, {1480, 130}),
+                        "Pick a robot, choose a level and reach its markers and its target score. Change "
+                        "between robot, car and rolling animal on the way. Coins unlock robots, gems buy "
+                        "body colours. Come back every day for a reward.",
+                        34);
+  Text* left = UiBuilder::CreateText(card, "Controls Left", UiLayout::At(UiLayout::Top, {-370, -340}, {700, 440}), "", 28,
+                                     Text::Anchor::UpperLeft);
+  Text* right = UiBuilder::CreateText(card, "Controls Right", UiLayout::At(UiLayout::Top, {370, -340}, {700, 440}), "", 28,
+                                      Text::Anchor::UpperLeft);
   MenuSceneKit::Toggle(card, "CLOSE", UiLayout::At(UiLayout::Bottom, {0, 70}, {360, 90}), panel, false,
                        MenuSceneKit::kAccent);
   // The help card leaves room for the medium rectangle in the corner while it is up.
   auto* ads = panel->AddComponent<EnableDisableEventHandler>();
   Ref<MainMenu> owner(menu);
-  ads->onEnableEvent.AddListener([owner] {
+  Ref<Text> leftRef(left), rightRef(right);
+  ads->onEnableEvent.AddListener([owner, leftRef, rightRef] {
+    if (leftRef && rightRef) ShowControls(leftRef.get(), rightRef.get());
     if (MainMenu* m = owner.get()) m->ShowMRec();
   });
   ads->onDisableEvent.AddListener([owner] {
@@ -179,8 +200,8 @@ DailyRewards* BuildDailyRewards(Transform* canvas, Scene& scene) {
   rewards->debugPanel = debug;
   rewards->isDebug = DeveloperTools::Enabled();
 
-  Button* daily = UiBuilder::CreateButton(canvas, "Daily Button", UiLayout::At(UiLayout::TopLeft, {180, -170}, {300, 90}),
-                                          "DAILY", MenuSceneKit::kQuiet);
+  Button* daily = MenuSceneKit::Framed(canvas, "Daily Button", UiLayout::At(UiLayout::TopLeft, {180, -170}, {300, 90}),
+                                       "DAILY", MenuSceneKit::kQuiet);
   daily->AddMethodListener(rewards, "ShowDailyRewardsPanel", true);
   return rewards;
 }
@@ -208,11 +229,33 @@ void BuildPromotion(Transform* canvas, Scene& scene) {
 
 }  // namespace
 
+// Behind the menu: the robot, in its body colour, on a street corner among blocks, with the camera
+// drifting slowly about it. A light shade over it keeps the buttons readable.
+void BuildBackdrop(Scene& scene, Transform* canvas) {
+  ModelKit::Sun(scene);
+  ModelBuilder ground(scene, "Street");
+  ground.Part("Asphalt", PrimitiveType::Cube, KitPalette::Get(KitPalette::kConcrete), {0, -0.1f, 0}, {120, 0.2f, 120});
+  const struct {
+    Vector3 at;
+    int floors;
+  } blocks[] = {{{-14, 0, 12}, 7}, {{0, 0, 22}, 9}, {{14, 0, 14}, 5}, {{-22, 0, -4}, 4}, {{22, 0, -2}, 6}};
+  for (const auto& block : blocks) ModelKit::Building(scene, {.position = block.at}, block.floors);
+  ModelKit::Robot(scene, {.position = {0, 0, 0}, .rotation = Quaternion::Euler(0, 20, 0)});
+  if (GameObject* camera = scene.Find("Main Camera")) {
+    auto* drift = camera->AddComponent<CameraDrift>();
+    drift->centreDegrees = 15;
+    drift->distance = 7;
+    drift->lookOffset = {3.2f, 1.5f, 0};
+  }
+  UiBuilder::CreatePanel(canvas, "Shade", UiLayout::Fill(), {0.05f, 0.07f, 0.12f, 0.45f})->raycastTarget = false;
+}
+
 void BuildMainMenu(Scene& scene) {
-  Transform* canvas = MenuSceneKit::Screen(scene, "MainMenu");
+  Transform* canvas = MenuSceneKit::Screen(scene, "MainMenu", false);
+  BuildBackdrop(scene, canvas);
   MenuSceneKit::AddAds(scene);
   MenuSceneKit::AddNotice(scene, canvas);
-  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {0, -170}, {1400, 180}), "IRONSHIFT", 120);
+  MenuSceneKit::Title(canvas, "IRONSHIFT", UiLayout::At(UiLayout::Top, {0, -170}, {1400, 180}), 120);
 
   auto* menu = scene.CreateGameObject("MainMenu")->AddComponent<MainMenu>();
   menu->NextScene = Scenes::PlayerSelection;
@@ -232,6 +275,10 @@ void BuildMainMenu(Scene& scene) {
   MenuSceneKit::Toggle(canvas, "EXIT", UiLayout::At(UiLayout::Center, {250, -250}, kButton), exit, true);
   menu->HelpPanel = help;
   menu->ExitPanel = exit;
+  Button* settings = MenuSceneKit::Toggle(canvas, "SETTINGS", UiLayout::At(UiLayout::TopLeft, {180, -280}, {300, 90}),
+                                          BuildSettingsPanel(canvas), true);
+  settings->GetComponentInChildren<Text>(true)->rectTransform()->SetAnchoredPosition({32, 0});
+  IconKit::Create(settings->transform(), "Gear", UiLayout::At(UiLayout::Left, {14, 0}, {46, 46}));
 
   DailyRewards* rewards = BuildDailyRewards(canvas, scene);
   GameObject* reset = ResetPanel(canvas, menu, rewards);

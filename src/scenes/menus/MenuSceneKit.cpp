@@ -73,20 +73,48 @@ Text* Balance(Transform* canvas, const std::string& name, Vector2 position, cons
 
 }  // namespace
 
+Text* MenuSceneKit::Title(Transform* canvas, const std::string& text, const UiLayout& layout, int fontSize) {
+  RectTransform* group = UiBuilder::CreateGroup(canvas, "Title", layout);
+  const float shadow = static_cast<float>(fontSize) * 0.05f;
+  Text* back = UiBuilder::CreateText(group->transform(), "Shadow", UiLayout::Fill(), text, fontSize,
+                                     Text::Anchor::MiddleCenter, {0, 0, 0, 0.6f});
+  back->rectTransform()->SetAnchoredPosition({shadow, -shadow});
+  Text* front = UiBuilder::CreateText(group->transform(), "Text", UiLayout::Fill(), text, fontSize);
+  for (Text* t : {back, front}) t->fontStyle = Text::Style::Bold, t->raycastTarget = false;
+  const float width = static_cast<float>(text.size()) * static_cast<float>(fontSize) * 0.5f;
+  UiBuilder::CreatePanel(group->transform(), "Underline", UiLayout::At(UiLayout::Bottom, {0, -4}, {width, 8}), kAccent)
+      ->raycastTarget = false;
+  return front;
+}
+
 MenuSceneKit::BalanceTexts MenuSceneKit::Balances(Transform* canvas) {
   return {Balance(canvas, "Coins", {-420, -60}, "Coin"), Balance(canvas, "Gems", {-140, -60}, "Gem")};
 }
 
+Button* MenuSceneKit::Framed(Transform* parent, const std::string& name, const UiLayout& layout,
+                             const std::string& label, Color color) {
+  Button* button = UiBuilder::CreateButton(parent, name, layout, label, color);
+  // A light rim on every side, drawn over the button's edge, tinted with it when pressed.
+  constexpr float kRim = 4;
+  const UiLayout edges[] = {
+      {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kRim}}, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kRim}},
+      {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kRim, 0}}, {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kRim, 0}}};
+  for (const UiLayout& edge : edges) {
+    UiBuilder::CreatePanel(button->transform(), "Rim", edge, kRimColor)->raycastTarget = false;
+  }
+  return button;
+}
+
 Button* MenuSceneKit::Action(Transform* parent, const std::string& label, const UiLayout& layout,
                              Script* target, Name method, Color color) {
-  Button* button = UiBuilder::CreateButton(parent, label + " Button", layout, label, color);
+  Button* button = Framed(parent, label + " Button", layout, label, color);
   button->AddMethodListener(target, method);
   return button;
 }
 
 Button* MenuSceneKit::Toggle(Transform* parent, const std::string& label, const UiLayout& layout,
                              GameObject* target, bool show, Color color) {
-  Button* button = UiBuilder::CreateButton(parent, label + " Button", layout, label, color);
+  Button* button = Framed(parent, label + " Button", layout, label, color);
   Ref<GameObject> shown(target);
   button->onClick.AddListener([shown, show] {
     if (GameObject* go = shown.get()) go->SetActive(show);

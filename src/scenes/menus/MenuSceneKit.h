@@ -21,6 +21,7 @@ struct MenuSceneKit {
   static constexpr Color kDim{0, 0, 0, 0.75f};
   static constexpr Color kAccent{0.95f, 0.62f, 0.1f, 1};
   static constexpr Color kQuiet{0.3f, 0.36f, 0.5f, 1};
+  static constexpr Color kRimColor{1, 1, 1, 0.35f};
 
   // A camera (clearing to the backdrop) and the screen's canvas; with `backdrop` a panel
   // over the whole canvas too (a 3D preview leaves it out).
@@ -35,12 +36,17 @@ struct MenuSceneKit {
   static GameObject* Dialog(Transform* canvas, const std::string& name, const std::string& title,
                             Vector2 cardSize);
   static Transform* CardOf(GameObject* dialog);
+  // A screen's title: bold, with a drop shadow and an accent bar under it.
+  static Text* Title(Transform* canvas, const std::string& text, const UiLayout& layout, int fontSize);
   // The coin and gem balances in the top-right corner, each with its icon.
   struct BalanceTexts {
     Text* coins;
     Text* gems;
   };
   static BalanceTexts Balances(Transform* canvas);
+  // A labelled button with a light rim, as every menu button has.
+  static Button* Framed(Transform* parent, const std::string& name, const UiLayout& layout,
+                        const std::string& label, Color color);
   static Button* Action(Transform* parent, const std::string& label, const UiLayout& layout,
                         Script* target, Name method, Color color = kAccent);
   // A button that shows (or hides) an object.

@@ -163,7 +163,7 @@ void BuildPlayerSelection(Scene& scene) {
   for (const CharacterSpec& design : kCharacters) screen->Players.push_back(Character(scene, design));
 
   PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
-  UiBuilder::CreateText(canvas, "Title", UiLayout::At(UiLayout::Top, {-150, -70}, {900, 100}), "CHOOSE YOUR ROBOT", 56);
+  MenuSceneKit::Title(canvas, "CHOOSE YOUR ROBOT", UiLayout::At(UiLayout::Top, {-150, -70}, {900, 100}), 56);
   const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
   ui.availableCashText = balances.coins;
   ui.availableGermsText = balances.gems;
@@ -184,7 +184,7 @@ void BuildPlayerSelection(Scene& scene) {
                                           screen, "PlayLevels");
   ui.buyBtn = UiBuilder::CreateButton(canvas, "Buy Button", UiLayout::At(UiLayout::Bottom, {0, 100}, {420, 110}), "",
                                       MenuSceneKit::kAccent);
-  ui.buyBtn->gameObject()->GetComponentInChildren<Text>()->rectTransform()->SetAnchoredPosition({-30, 0});
+  ui.buyBtn->gameObject()->GetComponentInChildren<Text>(true)->rectTransform()->SetAnchoredPosition({-30, 0});
   IconKit::Create(ui.buyBtn->transform(), "Coin", UiLayout::At(UiLayout::Right, {-60, 0}, {60, 60}));
   Ref<PlayerSelection> owner(screen);
   ui.buyBtn->onClick.AddListener([owner] {

@@ -2,6 +2,8 @@
 // frame's real time, holds while paused, and the mixer hands the output what should sound.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -166,6 +168,26 @@ TEST_F(AudioTest, VolumeMuteAndTheListenerVolumeScaleTheGain) {
   source->mute = true;
   Step();
   EXPECT_FLOAT_EQ(Output().Current()[0].gain, 0.0f);
+}
+
+TEST_F(AudioTest, MusicAndEffectsFollowTheirOwnVolume) {
+  AudioSource* music = Source("music", Clip("m", 1));
+  music->music = true;
+  AudioSource* effect = Source("fx", Clip("e", 1));
+  music->Play();
+  effect->Play();
+  AudioMixer& mixer = AudioMixer::Get();
+  struct Case {
+    float music, effects, expectMusic, expectEffects;
+  };
+  for (const Case c : {Case{0.25f, 1, 0.25f, 1}, Case{1, 0, 1, 0}, Case{NAN, 2, 1, 1}}) {
+    mixer.musicVolume = c.music;
+    mixer.effectsVolume = c.effects;
+    Step();
+    for (const AudioVoice& voice : Output().Current()) {
+      EXPECT_FLOAT_EQ(voice.gain, voice.clip->name() == "m" ? c.expectMusic : c.expectEffects) << voice.clip->name();
+    }
+  }
 }
 
 TEST_F(AudioTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {

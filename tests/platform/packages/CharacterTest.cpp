@@ -12,8 +12,8 @@
 #include "platform/core/Scene.h"
 #include "platform/packages/FollowCamera.h"
 #include "platform/packages/OrbitCamera.h"
-#include "platform/packages/TouchInput.h"
 #include "platform/packages/ThirdPersonCharacter.h"
+#include "platform/packages/TouchInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -241,6 +241,40 @@ TEST_F(CharacterTest, WithoutAnAnimatorItSaysSoOnceAndStillWalks) {
   EXPECT_GT(hero->transform()->Position().z, 3);
   EXPECT_EQ(log.Count("ThirdPersonCharacter on \"Hero\" has no Animator"), 1u);
 }
+
+struct MissingCase {
+  const char* name;
+  bool body;
+  bool capsule;
+  const char* line;
+};
+
+class CharacterMissingTest : public CharacterTest,
+                             public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(CharacterMissingTest, WithoutItsBodyOrCapsuleItSaysSoOnceAndStaysPut) {
+  const MissingCase& c = GetParam();
+  GameObject* go = scene().CreateGameObject("Hero");
+  go->transform()->SetPosition({0, 0, 0});
+  if (c.capsule) go->AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+  if (c.body) go->AddComponent<Rigidbody>()->SetUseGravity(false);
+  character = go->AddComponent<ThirdPersonCharacter>();
+  driver = go->AddComponent<Driver>();
+  driver->move = {0, 0, 1};
+  driver->jump = true;
+  Step(30);
+  EXPECT_NEAR(go->transform()->Position().z, 0, 1e-4f) << c.name;
+  EXPECT_FALSE(character->IsGrounded()) << c.name;
+  EXPECT_EQ(log.Count(c.line), 1u) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharacterMissingTest,
+    ::testing::Values(MissingCase{"NoBody", false, true,
+                                  "ThirdPersonCharacter on \"Hero\" has no Rigidbody"},
+                      MissingCase{"NoCapsule", true, false,
+                                  "ThirdPersonCharacter on \"Hero\" has no CapsuleCollider"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterTest, StrafeAndResetDriveTheirFloatsWithoutTurning) {
   GameObject* hero = Character({0, 0, 0});

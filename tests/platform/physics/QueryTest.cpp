@@ -172,6 +172,10 @@ TEST_F(QueryTest, LayerIsReadAtQueryTime) {
   RaycastHit hit;
   Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, kNotLayer8, QueryTriggerInteraction::Ignore);
   EXPECT_EQ(hit.collider->gameObject()->name, "Layer8");
+  // A body that moves onto a layer a query leaves out is passed by whole.
+  GameObject::Find("Body")->SetLayer(8);
+  EXPECT_TRUE(Physics::OverlapSphere({7, 0, 0}, 1.2f, 1 << 0).empty());
+  EXPECT_FALSE(Physics::OverlapSphere({7, 0, 0}, 1.2f, 1 << 8).empty());
 }
 
 TEST_F(QueryTest, QueriesSeeWhatMovedSinceTheLastStep) {

@@ -11,6 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/packages/MiniMapItem.h"
+#include "platform/packages/WorldSpaceBar.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -109,6 +111,13 @@ TEST_F(GamePlayEnemiesTest, MeleeRobotSeesChasesAndStrikesThePlayer) {
   EXPECT_GT(player->taken, 0);
 }
 
+TEST_F(GamePlayEnemiesTest, MeleeRobotPunchesAPlayerWhoStandsStill) {
+  Enemy({0, 0, 0}, false);
+  Health* player = Player({0, 0, 12});
+  EXPECT_TRUE(StepUntil([&] { return player->hits > 0; }, 15));
+  EXPECT_GE(player->taken, 8);
+}
+
 TEST_F(GamePlayEnemiesTest, ShooterHitsThePlayerFromRange) {
   BaseBehaviour* enemy = Enemy({0, 0, 0}, true);
   Health* player = Player({0, 0, 14});
@@ -122,8 +131,15 @@ TEST_F(GamePlayEnemiesTest, KilledRobotLeavesAWreckAndTheSceneClearsBoth) {
   BaseBehaviour* enemy = Enemy({0, 0, 0}, false);
   Ref<GameObject> robot = enemy->gameObject();
   Step(5);
-  for (int i = 0; i < 3; ++i) robot->SendMessage("RecieveDamage", 20);
+  auto* bar = robot->GetComponentInChildren<WorldSpaceBar>();
+  ASSERT_NE(bar, nullptr);
+  robot->SendMessage("RecieveDamage", 20);
+  Step(20);
+  EXPECT_NEAR(bar->fill, 40.0f / 60.0f, 1e-3f) << "the bar over its head shows what is left";
+  for (int i = 0; i < 2; ++i) robot->SendMessage("RecieveDamage", 20);
   EXPECT_TRUE(enemy->isDead);
+  EXPECT_FALSE(bar->gameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(robot->GetComponent<MiniMapItem>()->IsShown());
   Step();
   EXPECT_TRUE(enemy->Anim->GetCurrentAnimatorStateInfo(0).IsName("Dead"));
   ASSERT_TRUE(StepUntil([&] { return !robot; }, enemy->DelayTime + 0.5f));

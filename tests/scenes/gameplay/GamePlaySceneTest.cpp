@@ -3,6 +3,8 @@
 // level's start, win, loss by time-out, retry and the move to the next level.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/GameManager.h"
 #include "core/Helper.h"
 #include "core/SaveData.h"
@@ -144,6 +146,9 @@ TEST_F(GamePlaySceneTest, TheCountdownTicksOncePerSecondOfGameTimeOnly) {
 
 TEST_F(GamePlaySceneTest, RunningOutOfTimeFailsTheLevelAndRetryStartsItAgain) {
   Play(3, 3);
+  // The level's robots would beat an idle player long before the clock runs out.
+  const std::vector<GameObject*> robots = GameObject::FindGameObjectsWithTag("Enemy");
+  for (GameObject* robot : robots) Destroy(robot);
   StepSeconds(75.5f);
   EXPECT_TRUE(GameObject::Find("CountDown") != nullptr);
   StepSeconds(15.0f);

@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, MenuPanelOrderTest,
                          ::testing::Values(PanelCase{"HELP Button", "HelpPanel", "CLOSE Button"},
                                            PanelCase{"EXIT Button", "ExitPanel", "NO Button"},
                                            PanelCase{"Daily Button", "DailyRewardsPanel", "CLOSE Button"},
-                                           PanelCase{"RESET Button", "ResetPanel", "CANCEL Button"}));
+                                           PanelCase{"RESET Button", "ResetPanel", "CANCEL Button"},
+                                           PanelCase{"SETTINGS Button", "SettingsPanel", "CLOSE Button"}));
 
 TEST_F(MenuPanelsTest, ResetWipesProgressOnlyOnceTheQuestionIsAnswered) {
   OpenMainMenu();

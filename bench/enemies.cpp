@@ -1,0 +1,242 @@
+// Ground enemies at scale: 200 robots as the gameplay scene builds them, with their eyes,
+// state loops, animators and hit boxes, in a city block round a player who walks a circle
+// among them, so some patrol, some chase and some strike or shoot. The game's share of a frame
+// is the whole frame less the physics step and the crowd update, which have benchmarks of
+// their own; the same robots walking without brains give the frame to compare with.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/support/RatioReporter.h"
+#include "enemies/BaseBehaviour.h"
+#include "enemies/FieldOfView.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FrameSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Name.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/Random.h"
+#include "scenes/gameplay/GamePlayEnemies.h"
+
+namespace iron {
+namespace {
+
+constexpr int kEnemies = 200;
+constexpr float kStep = 0.02f;
+constexpr int kWarmUpFrames = 150;
+constexpr int kFrames = 500;
+constexpr float kBlock = 160;
+constexpr double kGameSideLimitMs = 1.0;
+
+void Box(Scene& scene, Vector3 center, Vector3 size, bool walkable, int layer) {
+  GameObject* go = scene.CreateGameObject(walkable ? "Street" : "Building");
+  go->SetLayer(layer);
+  go->transform()->SetPosition(center);
+  go->AddComponent<BoxCollider>()->SetSize(size);
+  go->AddComponent<NavMeshSource>()->walkable = walkable;
+}
+
+// Four buildings round a crossing of 40 m wide streets.
+void BuildBlock(Scene& scene) {
+  Box(scene, {0, -0.5f, 0}, {kBlock, 1, kBlock}, true, 8);
+  for (float x : {-50.0f, 50.0f}) {
+    for (float z : {-50.0f, 50.0f}) Box(scene, {x, 10, z}, {60, 20, 60}, false, 15);
+  }
+}
+
+// Spots on the streets, 4 m apart, out from the crossing.
+std::vector<Vector3> StreetSpots() {
+  std::vector<Vector3> spots;
+  for (float a = -74; a <= 74 && spots.size() < kEnemies; a += 4) {
+    for (float b = -16; b <= 16 && spots.size() < kEnemies; b += 8) {
+      if (std::fabs(a) < 22) continue;
+      spots.push_back({a, 0, b});
+      if (spots.size() < kEnemies) spots.push_back({b + 2, 0, a});
+    }
+  }
+  return spots;
+}
+
+// The player: a body on the player's layer walking a circle round the crossing.
+GameObject* Player(Scene& scene) {
+  GameObject* player = scene.CreateGameObject("Robot_Player");
+  player->SetTag("Player");
+  player->SetLayer(10);
+  player->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  player->AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+  return player;
+}
+
+void Walk(GameObject& player, int frame) {
+  const float a = static_cast<float>(frame) * kStep * 0.2f;
+  player.transform()->SetPosition({std::cos(a) * 18, 0, std::sin(a) * 18});
+}
+
+struct Block {
+  Engine engine{EngineOptions{.seed = 7}};
+  GameObject* player = nullptr;
+  std::vector<NavMeshAgent*> walkers;  // the robots without brains
+  int frame = 0;
+
+  explicit Block(bool brains) {
+    Scene& scene = engine.ActiveScene();
+    BuildBlock(scene);
+    scene.GetSystem<NavigationSystem>().EnsureBuilt();
+    player = Player(scene);
+    const EnemyAssets assets = EnemyAssets::Build(scene);
+    const std::vector<Vector3> spots = StreetSpots();
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+      EnemySpec spec;
+      spec.look.shooter = i % 3 == 2;
+      spec.look.livery = static_cast<EnemyKit::Livery>(i % EnemyKit::kLiveries);
+      spec.health = 1e6f;  // nobody dies while it is timed
+      GameObject* robot = BuildEnemy(scene, spec, {.position = spots[i]}, assets);
+      if (brains) continue;
+      robot->GetComponent<BaseBehaviour>()->SetEnabled(false);
+      robot->GetComponent<FieldOfView>()->SetEnabled(false);
+      robot->GetComponent<Animator>()->SetEnabled(false);
+      walkers.push_back(robot->GetComponent<NavMeshAgent>());
+    }
+    Run(kWarmUpFrames);
+  }
+
+  // Without brains the robots still wander as patrols do, so the crowd has the same work.
+  void Wander() {
+    for (NavMeshAgent* agent : walkers) {
+      if (agent->hasPath() || agent->pathPending()) continue;
+      const Vector3 at = agent->transform()->Position();
+      if (auto point = BaseBehaviour::RandomNavSphere(at, 10, -1)) agent->SetDestination(*point);
+    }
+  }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Walk(*player, frame++);
+      Wander();
+      engine.Frame(kStep);
+    }
+  }
+};
+
+int Count(State state, Scene& scene) {
+  int n = 0;
+  for (GameObject* go : scene.GetRootGameObjects()) {
+    if (auto* b = go->GetComponent<BaseBehaviour>(); b != nullptr && b->AttackState == state) ++n;
+  }
+  return n;
+}
+
+// Marks the time at its place in the frame: before and after the physics step, and between
+// the animators and the crowd and after the crowd.
+struct Clock {
+  using Tick = std::chrono::steady_clock::time_point;
+  Tick physicsStart, crowdStart;
+  double physics = 0, crowd = 0;  // seconds, this frame
+};
+Clock* theClock = nullptr;
+
+template <int kOrder>
+struct Probe final : FrameSystem {
+  explicit Probe(Scene&) {}
+  int Order() const override { return kOrder; }
+  void FixedStep(float) override {
+    const auto now = std::chrono::steady_clock::now();
+    if constexpr (kOrder < 0) {
+      theClock->physicsStart = now;
+    } else {
+      theClock->physics += std::chrono::duration<double>(now - theClock->physicsStart).count();
+    }
+  }
+  void AnimationStep() override {
+    const auto now = std::chrono::steady_clock::now();
+    // The animators run at order 0, the crowd at 10, tweens at 20.
+    if constexpr (kOrder == 5) theClock->crowdStart = now;
+    if constexpr (kOrder == 15) {
+      theClock->crowd += std::chrono::duration<double>(now - theClock->crowdStart).count();
+    }
+  }
+};
+
+// The game's share of each frame: the whole frame less the physics step and the crowd update.
+void GameSide(benchmark::State& state, bool brains) {
+  Block block(brains);
+  Clock clock;
+  theClock = &clock;
+  Scene& scene = block.engine.ActiveScene();
+  scene.GetSystem<Probe<-1000>>();
+  scene.GetSystem<Probe<1000>>();
+  scene.GetSystem<Probe<5>>();
+  scene.GetSystem<Probe<15>>();
+  const std::uint64_t hashes = Name::RuntimeHashCount();
+  double physics = 0, crowd = 0, frames = 0;
+  for (auto _ : state) {
+    clock.physics = clock.crowd = 0;
+    const auto start = std::chrono::steady_clock::now();
+    block.Run(1);
+    const double whole =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(whole - clock.physics - clock.crowd);
+    physics += clock.physics;
+    crowd += clock.crowd;
+    ++frames;
+  }
+  theClock = nullptr;
+  state.counters["physics_ms"] = physics / frames * 1e3;
+  state.counters["crowd_ms"] = crowd / frames * 1e3;
+  if (!brains) return;
+  state.counters["patrol"] = Count(State::Patrol, scene);
+  state.counters["chase"] = Count(State::Chase, scene);
+  state.counters["attack"] = Count(State::Attack, scene);
+  state.counters["hashes"] = static_cast<double>(Name::RuntimeHashCount() - hashes);
+}
+
+void BM_EnemyBlock200_GameSide(benchmark::State& state) { GameSide(state, true); }
+BENCHMARK(BM_EnemyBlock200_GameSide)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Repetitions(3);
+
+// The same robots walking without brains, eyes or animators: what their bodies cost the frame
+// outside physics and the crowd (mostly placing and bounding their 4,000 parts).
+void BM_EnemyBlock200_BodiesOnly(benchmark::State& state) { GameSide(state, false); }
+BENCHMARK(BM_EnemyBlock200_BodiesOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Repetitions(3);
+
+}  // namespace
+}  // namespace iron
+
+int main(int argc, char** argv) {
+  using iron::bench::RecordingReporter;
+  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto& ms = reporter.nsPerIteration;  // in the benchmarks' unit, milliseconds
+  const auto brains = ms.find("BM_EnemyBlock200_GameSide/iterations:500/repeats:3/manual_time");
+  const auto bodies = ms.find("BM_EnemyBlock200_BodiesOnly/iterations:500/repeats:3/manual_time");
+  if (brains == ms.end() || bodies == ms.end()) return 0;
+  const double own = brains->second - bodies->second;
+  const bool within = own <= iron::kGameSideLimitMs;
+  std::printf("\n%-60s %8s %8s\n", "figure", "value", "limit");
+  std::printf("%-60s %8.3f\n", "200 enemies, frame less physics and crowd (ms)", brains->second);
+  std::printf("%-60s %8.3f\n", "  of which their bodies without brains (ms)", bodies->second);
+  std::printf("%-60s %8.3f %8.2f %s\n", "  the game's components: eyes, loops, animators (ms)", own,
+              iron::kGameSideLimitMs, within ? "ok" : "OVER");
+  return within ? 0 : 1;
+}
