@@ -12,6 +12,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 namespace {

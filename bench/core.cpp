@@ -8,6 +8,7 @@
 #include "bench/support/RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 namespace {

@@ -257,20 +257,38 @@ BENCHMARK(BM_BuildCity_RawRecast)->Unit(benchmark::kMillisecond)->Iterations(2)-
 
 // ---- paths ----
 
+// A print of every corner of every path found, in order, rounded to the millimetre: the two
+// sides of the comparison must find the same paths, not only as many.
+struct PathPrint {
+  std::uint64_t hash = 1469598103934665603ull;
+  void Add(float x, float y, float z) {
+    for (const float v : {x, y, z}) {
+      hash ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 1000.0f)));
+      hash *= 1099511628211ull;
+    }
+  }
+  // Counters are doubles: 48 bits of the print keep it exact.
+  double Value() const { return static_cast<double>(hash >> 16); }
+};
+
 void BM_Paths2000_Engine(benchmark::State& state) {
   const CityData& data = City();
   CityScene city;
   NavMeshPath path;
   int complete = 0;
+  PathPrint print;
   for (auto _ : state) {
     complete = 0;
+    print = {};
     for (const auto& [from, to] : data.pairs) {
       NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path);
       complete += path.status == NavMeshPathStatus::PathComplete;
+      for (const Vector3& c : path.corners) print.Add(c.x, c.y, c.z);
       benchmark::DoNotOptimize(path.corners.data());
     }
   }
   state.counters["complete"] = complete;
+  state.counters["path_print"] = print.Value();
 }
 BENCHMARK(BM_Paths2000_Engine)->Unit(benchmark::kMillisecond);
 
@@ -286,8 +304,10 @@ void BM_Paths2000_RawDetour(benchmark::State& state) {
   std::vector<dtPolyRef> polys(NavMeshQuery::kMaxPathPolygons);
   std::vector<float> straight(NavMeshQuery::kMaxCorners * 3);
   int complete = 0;
+  PathPrint print;
   for (auto _ : state) {
     complete = 0;
+    print = {};
     for (const auto& [from, to] : data.pairs) {
       const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
       dtPolyRef startRef = 0, endRef = 0;
@@ -307,10 +327,15 @@ void BM_Paths2000_RawDetour(benchmark::State& state) {
       int corners = 0;
       query->findStraightPath(start, end, polys.data(), count, straight.data(), nullptr, nullptr,
                               &corners, NavMeshQuery::kMaxCorners, 0);
+      for (int c = 0; c < corners; ++c) {
+        const float* at = &straight[static_cast<std::size_t>(c) * 3];
+        print.Add(at[0], at[1], at[2]);
+      }
       benchmark::DoNotOptimize(straight.data());
     }
   }
   state.counters["complete"] = complete;
+  state.counters["path_print"] = print.Value();
   dtFreeNavMeshQuery(query);
   dtFreeNavMesh(mesh);
 }
@@ -417,9 +442,12 @@ int main(int argc, char** argv) {
        {"BM_BuildCity_Engine/iterations:2/repeats:3", "", 2000, "city mesh build, one core (ms)"},
        {"BM_Paths2000_Engine", "BM_Paths2000_RawDetour", 1.1,
         "2,000 paths / raw findPath + findStraightPath"},
+       {"BM_Paths2000_Engine", "BM_Paths2000_RawDetour", 0, "2,000 paths: the same corners",
+        "path_print"},
        {"BM_Crowd250_Engine/iterations:1000/repeats:3",
         "BM_Crowd250_RawDetourCrowd/iterations:1000/repeats:3", 1.1,
         "250 agents' update / raw dtCrowd::update"},
        {"BM_Crowd250_Engine/iterations:1000/repeats:3", "", 1000,
-        "250 agents' update per frame (us)"}});
+        "250 agents' update per frame (us)"}},
+      iron::bench::Repetitions::Interleaved);
 }

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "app/AudioDevice.h"
+#include "app/AutoPlayer.h"
 #include "app/DesktopWindow.h"
 #include "app/DriverAllocations.h"
 #include "app/EventTranslator.h"
 #include "app/FirstScene.h"
 #include "app/FrameRenderer.h"
 #include "app/FrameStats.h"
+#include "app/FrameTimes.h"
 #include "app/PauseAction.h"
 #include "app/Screenshot.h"
 #include "menus/GameSettings.h"
@@ -77,6 +79,7 @@ class DesktopRunner {
   std::shared_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;
   FrameStats stats_;
+  FrameTimes times_;
   std::vector<InputEvent> events_;
   int width_ = 1, height_ = 1;
   long long frame_ = 0;
@@ -87,6 +90,8 @@ class DesktopRunner {
   bool screenshotWritten_ = false;
   int settingsSeen_ = -1;
   bool fullscreenSetting_ = false;
+  // --autoplay in the window: the scripted player plays while a person watches.
+  std::unique_ptr<AutoPlayer> autoplay_;
 };
 
 bool DesktopRunner::OpenWindow() {
@@ -140,6 +145,7 @@ int DesktopRunner::Start(const SceneRegistration& registerScenes) {
   GameSettings::Reload();
   if (!OpenWindow()) return 1;
   engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, false});
+  engine_->SetProfiling(options_.fpsReport);
   OpenSound();
   UpdateSurface();
   return LoadFirstScene(registerScenes);
@@ -246,6 +252,7 @@ void DesktopRunner::Draw(int& drawCalls, double& renderSeconds) {
 }
 
 int DesktopRunner::Run() {
+  if (options_.autoplay) autoplay_ = std::make_unique<AutoPlayer>(AutoPlayer::LevelPolicy());
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit_ && !Application::IsQuitRequested()) {
     PollEvents();
@@ -259,11 +266,13 @@ int DesktopRunner::Run() {
     int drawCalls = 0;
     double renderSeconds = 0;
     ++frame_;
+    if (autoplay_) autoplay_->BeforeFrame(static_cast<float>(delta));
     engine_->Frame(static_cast<float>(delta), [&] {
       if (!hidden) Draw(drawCalls, renderSeconds);
     });
     const double frameSeconds = Seconds(now, SDL_GetPerformanceCounter());
     stats_.Add(delta, frameSeconds - renderSeconds, renderSeconds, drawCalls);
+    if (options_.fpsReport) times_.Add(frameSeconds, engine_->LastFrameProfile());
     if (hidden) {
       SDL_Delay(kHiddenFrameDelayMs);
     } else if (!quit_) {
@@ -285,7 +294,10 @@ int DesktopRunner::Run() {
 
 int DesktopRunner::Finish(int status) {
   StoredSettings::Flush();
-  if (options_.fpsReport) std::printf("%s\n", stats_.Report().c_str());
+  if (options_.fpsReport) {
+    std::printf("%s\n", stats_.Report().c_str());
+    std::printf("ironshift: %s\n", times_.Report().c_str());
+  }
   std::fflush(stdout);
   return status;
 }

@@ -1,10 +1,12 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "app/AutoPlayer.h"
 #include "app/FirstScene.h"
+#include "app/FrameTimes.h"
 #include "menus/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
@@ -19,16 +21,47 @@ constexpr float kHeadlessStep = kFixedFrameStep;
 constexpr int kDefaultFrames = 600;
 constexpr int kAutoplayFrames = 60 * 300;
 
+// One frame, timed phase by phase when the run reports its frame times.
+class FrameClock {
+ public:
+  FrameClock(Engine& engine, const RunOptions& options, int frames)
+      : engine_(engine), on_(options.fpsReport) {
+    engine.SetProfiling(on_);
+    if (on_) times_.Reserve(frames);
+  }
+  void Frame() {
+    if (!on_) {
+      engine_.Frame(kHeadlessStep);
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    engine_.Frame(kHeadlessStep);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times_.Add(seconds, engine_.LastFrameProfile());
+  }
+  void Report() const {
+    if (on_) std::printf("ironshift: %s\n", times_.Report().c_str());
+  }
+
+ private:
+  Engine& engine_;
+  bool on_;
+  FrameTimes times_;
+};
+
 // Plays until the level ends (or the frames run out) and prints the outcome.
 int Autoplay(Engine& engine, const RunOptions& options) {
   AutoPlayer player(AutoPlayer::LevelPolicy());
   const int frames = options.frames.value_or(kAutoplayFrames);
+  FrameClock clock(engine, options, frames);
   int frame = 0;
   for (; frame < frames && !player.Outcome() && !Application::IsQuitRequested(); ++frame) {
     player.BeforeFrame(kHeadlessStep);
-    engine.Frame(kHeadlessStep);
+    clock.Frame();
   }
   StoredSettings::Flush();
+  clock.Report();
   if (!player.Outcome()) {
     std::printf("autoplay: no outcome after %d frames in scene '%s'\n", frame,
                 engine.ActiveScene().Name().c_str());
@@ -56,8 +89,10 @@ int RunHeadless(const RunOptions& options) {
   }
   if (options.autoplay) return Autoplay(engine, options);
   const int frames = options.frames.value_or(kDefaultFrames);
-  for (int i = 0; i < frames && !Application::IsQuitRequested(); ++i) engine.Frame(kHeadlessStep);
+  FrameClock clock(engine, options, frames);
+  for (int i = 0; i < frames && !Application::IsQuitRequested(); ++i) clock.Frame();
   StoredSettings::Flush();
+  clock.Report();
   std::printf("ironshift: ran %d frames, ending in scene '%s'\n", frames,
               engine.ActiveScene().Name().c_str());
   return 0;

@@ -19,9 +19,12 @@ constexpr float kChangeTimeout = 5;  // a change that does not happen by then is
 constexpr float kDriveSeconds = 1.0f;
 constexpr float kRollSeconds = 1.5f;
 constexpr float kTurnDeadBand = 12;  // degrees off the goal that need no steering
-constexpr float kPickupReach = 10;   // metres from the way that a pickup is worth a detour
-constexpr float kPickupAhead = 0.6f;  // cosine of the widest angle off the way to the goal
+constexpr float kPickupReach = 6;  // metres from the robot that a pickup is worth a detour
+constexpr float kPickupAhead = 0.8f;  // cosine of the widest angle off the way to the goal
 constexpr float kReplanSeconds = 0.5f;
+constexpr float kStuckSeconds = 1.5f;  // with less than kProgress metres made in that time
+constexpr float kProgress = 0.75f;
+constexpr float kBackOffSeconds = 0.8f;
 constexpr float kCornerReached = 1.5f;  // metres from a path corner that count as there
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
@@ -102,6 +105,7 @@ void LevelBot::Timed(float seconds, Stage next) {
 
 // The marker of the objective in play, or a pickup close to the way there.
 bool LevelBot::NextGoal(const GameObject& form, Vector3& goal) {
+  chasing_ = nullptr;
   GameObject* holder = GameObject::FindWithTag(GameController::kTag);
   const GameController* controller = holder != nullptr ? holder->GetComponent<GameController>()
                                                        : nullptr;
@@ -119,13 +123,15 @@ bool LevelBot::NextGoal(const GameObject& form, Vector3& goal) {
   const Vector3 way = Flat(goal - at);
   float best = std::min(kPickupReach, way.Magnitude());
   for (const char* tag : {"Coin", "Germs", "Cash", "Health"}) {
-    for (const GameObject* item : GameObject::FindGameObjectsWithTag(tag)) {
+    for (GameObject* item : GameObject::FindGameObjectsWithTag(tag)) {
+      if (std::find(skipped_.begin(), skipped_.end(), item) != skipped_.end()) continue;
       const Vector3 to = Flat(item->transform()->Position() - at);
       const float distance = to.Magnitude();
       if (distance >= best || distance < 0.01f) continue;
       if (Vector3::Dot(to / distance, Vector3::Normalize(way)) < kPickupAhead) continue;
       best = distance;
       goal = item->transform()->Position();
+      chasing_ = item;
     }
   }
   return true;
@@ -145,8 +151,34 @@ Vector3 LevelBot::Waypoint(Vector3 from, Vector3 goal, float realDelta) {
   return goal;
 }
 
+// Something the mesh does not know of (a bench, a parked car) can hold the robot up: when it
+// has hardly moved for a while it backs off turning, then jumps and goes on.
+bool LevelBot::Unstick(const Transform& t, float realDelta) {
+  if (backingOff_ > 0) {
+    backingOff_ -= realDelta;
+    Hold(KeyCode::W, false);
+    Hold(KeyCode::A, false);
+    Hold(KeyCode::S, backingOff_ > 0);
+    Hold(KeyCode::D, backingOff_ > 0);
+    if (backingOff_ <= 0) Tap(KeyCode::Space);
+    return true;
+  }
+  sinceProgress_ += realDelta;
+  if (Vector3::Distance(Flat(t.Position()), Flat(progressAt_)) > kProgress) {
+    progressAt_ = t.Position();
+    sinceProgress_ = 0;
+  }
+  if (sinceProgress_ < kStuckSeconds) return false;
+  sinceProgress_ = 0;
+  // A pickup it can't get to is left where it is.
+  if (chasing_) skipped_.push_back(chasing_);
+  backingOff_ = kBackOffSeconds;
+  return true;
+}
+
 void LevelBot::WalkTo(const GameObject& form, Vector3 goal, float realDelta) {
   const Transform* t = form.transform();
+  if (Unstick(*t, realDelta)) return;
   const Vector3 next = Waypoint(t->Position(), goal, realDelta);
   const float error = YawBetween(Flat(t->Forward()), Flat(next - t->Position()));
   Hold(KeyCode::W, true);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector3.h"
 #include "platform/navigation/NavMesh.h"
@@ -14,6 +15,7 @@ namespace iron {
 
 class GameObject;
 class Handler;
+class Transform;
 
 class LevelBot {
  public:
@@ -35,7 +37,8 @@ class LevelBot {
   void Timed(float seconds, Stage next);
   void WalkTo(const GameObject& form, Vector3 goal, float realDelta);
   Vector3 Waypoint(Vector3 from, Vector3 goal, float realDelta);
-  static bool NextGoal(const GameObject& form, Vector3& goal);
+  bool Unstick(const Transform& t, float realDelta);
+  bool NextGoal(const GameObject& form, Vector3& goal);
 
   Stage stage_ = Stage::ToCar;
   float inStage_ = 0;
@@ -46,6 +49,11 @@ class LevelBot {
   NavMeshPath path_;
   Vector3 plannedGoal_;
   float sincePlan_ = 0;
+  Vector3 progressAt_;
+  float sinceProgress_ = 0;
+  float backingOff_ = 0;
+  Ref<GameObject> chasing_;  // the pickup it is going for, if any
+  std::vector<Ref<GameObject>> skipped_;
 };
 
 }  // namespace iron

@@ -57,7 +57,7 @@ std::string RunUsage() {
          "  --fullscreen          fill the screen\n"
          "  --gles                draw through OpenGL ES 3.0, the phones' API\n"
          "  --width W --height H  window size (default 1280x720)\n"
-         "  --fps-report          print frame times and draw calls when the run ends\n"
+         "  --fps-report          print frame times (p50, p99, max, per phase) when the run ends\n"
          "  --developer           show the makers' tools: the ads debugger, a day skip on the\n"
          "                        daily rewards and the pause menu's test buttons\n"
          "  --help                show this text\n"

@@ -261,7 +261,28 @@ std::string SaveLoad::StampAndSerialize() {
   return WithHash(std::move(text), record);
 }
 
+namespace {
+int holds = 0;
+bool owed = false;
+long long writes = 0;
+}  // namespace
+
+void SaveLoad::HoldSaves() { ++holds; }
+
+void SaveLoad::ReleaseSaves() {
+  if (holds == 0 || --holds > 0 || !owed) return;
+  owed = false;
+  SaveProgress();
+}
+
+long long SaveLoad::WriteCount() { return writes; }
+
 bool SaveLoad::SaveProgress() {
+  if (holds > 0) {
+    owed = true;
+    return true;
+  }
+  ++writes;
   const std::string text = StampAndSerialize();
   const std::string path = GetSavePath();
   std::string error;

@@ -31,6 +31,13 @@ class SaveLoad {
   // Removes the file; nothing happens when there is none.
   static void DeleteProgress();
 
+  // While held (see Progress::Action), SaveProgress only notes that a save is owed; the last
+  // release writes it, once. Holds nest.
+  static void HoldSaves();
+  static void ReleaseSaves();
+  // Files written by SaveProgress in this process, for checking how often an action saves.
+  static long long WriteCount();
+
   // What a save does before it writes: stamps the current record with a fresh hash and returns
   // the file's text.
   static std::string StampAndSerialize();

@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/Helper.h"
+#include "core/Progress.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "menus/MenuFlow.h"
@@ -31,13 +32,6 @@ int WholeAmount(float amount) {
   if (whole <= static_cast<double>(std::numeric_limits<int>::min()))
     return std::numeric_limits<int>::min();
   return static_cast<int>(whole);
-}
-
-// A balance that can't pass the largest count, however much is paid into it.
-void AddTo(int& balance, int amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
-  balance = static_cast<int>(std::min<std::int64_t>(
-      std::max<std::int64_t>(sum, std::numeric_limits<int>::min()), std::numeric_limits<int>::max()));
 }
 
 std::string RewardText(const DailyRewards::Orv_RewardItem& reward) {
@@ -253,8 +247,12 @@ void DailyRewards::UpdateDailyRewardsCards() {
 void DailyRewards::PayReward(const Orv_RewardItem& reward) {
   SaveData& progress = *SaveData::Instance;
   switch (reward.rewardType) {
-    case RewardType::COINS: AddTo(progress.Coins, WholeAmount(reward.rewardAmount)); break;
-    case RewardType::GERMS: AddTo(progress.Germs, WholeAmount(reward.rewardAmount)); break;
+    case RewardType::COINS:
+      Progress::AddCoins(WholeAmount(reward.rewardAmount), "DailyRewards");
+      break;
+    case RewardType::GERMS:
+      Progress::AddGems(WholeAmount(reward.rewardAmount), "DailyRewards");
+      break;
     case RewardType::PLAYER: Helper::UnlockCurrentPlayer(reward.playerIndexToUnlock); break;
     case RewardType::ALL_PLAYERS:
       for (std::size_t i = 0; i < progress.players.size(); ++i)
@@ -278,6 +276,8 @@ void DailyRewards::ClaimReward() {
     return;
   }
   Orv_RewardItem& reward = rewards[day];
+  // The reward and the claimed day are one action, saved once however many unlocks it holds.
+  Progress::Action claim;
   PayReward(reward);
   reward.claimed = true;
   saved->rewards[day].isClaimed = true;

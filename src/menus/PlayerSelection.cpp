@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/Progress.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "menus/MenuFlow.h"
@@ -195,8 +196,11 @@ void PlayerSelection::BuyCurrentPlayerWithCashPrice(GameObject* Panel) {
     return;
   }
   Debug::Log("Current player index: " + std::to_string(current));
-  progress.Coins -= player.cashPrice;
-  SaveLoad::SaveProgress();
+  // One purchase, one save: the price and the unlocked character are written together.
+  Progress::Action purchase;
+  if (!Progress::SpendCoins(player.cashPrice, "PlayerSelection.BuyCurrentPlayerWithCashPrice")) {
+    return;
+  }
   player.Locked = false;
   LocalSavePlayersData();
   UpdateUI();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/Progress.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "core/Tags.h"
@@ -61,11 +62,6 @@ std::string FloatText(float value) {
 
 void SetText(const Ref<Text>& text, const std::string& value) {
   if (Text* t = text.get(); t != nullptr && t->text != value) t->text = value;
-}
-
-int SaturatingAdd(int a, int b) {
-  if (b > 0 && a > INT_MAX - b) return INT_MAX;
-  return a + b;
 }
 
 int SaturatingMultiply(int a, int b) {
@@ -281,40 +277,22 @@ void Handler::RestartPopUp(const Ref<GameObject>& popUp) {
 
 void Handler::TrafficReward() {
   RestartPopUp(trafficCrashCash);
-  score = SaturatingAdd(score, kRewardPoints);
+  score = Progress::Saturated(score, kRewardPoints);
 }
 
 void Handler::EnemyReward() {
   RestartPopUp(enemyKillCash);
-  score = SaturatingAdd(score, kRewardPoints);
+  score = Progress::Saturated(score, kRewardPoints);
 }
 
 void Handler::AirCash() {
   RestartPopUp(airItemKillCrash);
-  score = SaturatingAdd(score, kRewardPoints);
+  score = Progress::Saturated(score, kRewardPoints);
 }
 
-void Handler::AddCoins(int amount) {
-  SaveData* record = SaveData::Instance.get();
-  if (record == nullptr) {
-    Debug::LogError("Handler: no save record is loaded, so " + std::to_string(amount) +
-                    " coins can't be kept");
-    return;
-  }
-  record->Coins = SaturatingAdd(record->Coins, amount);
-  SaveLoad::SaveProgress();
-}
+void Handler::AddCoins(int amount) { Progress::AddCoins(amount, "Handler"); }
 
-void Handler::AddGerms(int amount) {
-  SaveData* record = SaveData::Instance.get();
-  if (record == nullptr) {
-    Debug::LogError("Handler: no save record is loaded, so " + std::to_string(amount) +
-                    " gems can't be kept");
-    return;
-  }
-  record->Germs = SaturatingAdd(record->Germs, amount);
-  SaveLoad::SaveProgress();
-}
+void Handler::AddGerms(int amount) { Progress::AddGems(amount, "Handler"); }
 
 void Handler::ShowPopUpAbovePlayer(const Ref<GameObject>& popUp) {
   GameObject* go = popUp.get();
@@ -329,20 +307,20 @@ void Handler::ShowPopUpAbovePlayer(const Ref<GameObject>& popUp) {
 
 void Handler::IncreaseCoin() {
   if (OncoinPick && !OncoinPick->ActiveSelf()) OncoinPick->SetActive(true);
-  collectedCoins_ = SaturatingAdd(collectedCoins_, kCoinPickup);
+  collectedCoins_ = Progress::Saturated(collectedCoins_, kCoinPickup);
   AddCoins(kCoinPickup);
 }
 
 void Handler::IncreaseCash() {
   ShowPopUpAbovePlayer(onDollarPick);
   if (OncashPick && !OncashPick->ActiveSelf()) OncashPick->SetActive(true);
-  collectedCoins_ = SaturatingAdd(collectedCoins_, kCoinPickup);
+  collectedCoins_ = Progress::Saturated(collectedCoins_, kCoinPickup);
   AddCoins(kCoinPickup);
 }
 
 void Handler::IncreaseGerms() {
   if (OngermsPick && !OngermsPick->ActiveSelf()) OngermsPick->SetActive(true);
-  collectedGerms_ = SaturatingAdd(collectedGerms_, kGermsPickup);
+  collectedGerms_ = Progress::Saturated(collectedGerms_, kGermsPickup);
   AddGerms(kGermsPickup);
 }
 

@@ -259,7 +259,9 @@ TEST_F(DailyRewardsTest, ProgressRewardsUnlockWhatTheSaveHolds) {
       for (int i = 0; i < 3; ++i) SaveData::Instance->players.push_back({"P", {}, 0, true});
     }
     DailyRewards* panel = Panel({{c.type, 0, "Reward", c.playerIndex}});
+    const long long writesBefore = SaveLoad::WriteCount();
     panel->ClaimReward();
+    EXPECT_EQ(SaveLoad::WriteCount() - writesBefore, 1) << "one claim, one save";
     const SaveData saved = Restarted();
     std::vector<bool> locked;
     for (const auto& p : saved.players) locked.push_back(p.Locked);

@@ -140,8 +140,11 @@ TEST_F(PlayerSelectionTest, CoinPurchaseNeedsThePriceAndSurvivesARestart) {
     screen->Next(1);
     EXPECT_TRUE(Shown(screen->Selection_UI.buyBtn));
     EXPECT_EQ(screen->Selection_UI.buyBtn->GetComponentInChildren<Text>()->text, "500");
+    const long long writesBefore = SaveLoad::WriteCount();
     screen->BuyCurrentPlayerWithCashPrice(nullptr);
     EXPECT_EQ(SaveData::Instance->Coins, c.left);
+    EXPECT_EQ(SaveLoad::WriteCount() - writesBefore, c.bought ? 1 : 0)
+        << "a purchase writes its price and its character in one save";
     EXPECT_EQ(Shown(screen->Selection_UI.PlayLevelsBtn), c.bought);
     EXPECT_EQ(log.Contains("Current player index: 1"), c.bought);
     DestroyImmediate(screen->gameObject());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Time.h"
+#include "platform/packages/MiniMap.h"
 #include "platform/ui/Button.h"
 #include "player/HandlerFixture.h"
 #include "support/VectorExpect.h"
@@ -145,6 +146,25 @@ TEST_F(HandlerTest, TheAnimalComesBackFromTheCarWithItsBodyAboveTheForm) {
   testing::ExpectNear(lizardBody->transform()->LocalPosition(), {0, 1, 0});
 }
 
+TEST_F(HandlerTest, TheRobotComesBackWhereTheAnimalRolledTo) {
+  Step();
+  handler->Transform_Robot_To_Cow();
+  StepSeconds(1.3f);
+  ASSERT_TRUE(lizard->ActiveSelf());
+  // The ball rolled away from the form object, and the head rode on it.
+  lizardBody->transform()->SetPosition({40, 0.8f, 12});
+  lizardHead->transform()->SetPosition({40, 0.8f, 12});
+  handler->Transform_Cow_To_Robot();
+  StepSeconds(2.3f);
+  ASSERT_TRUE(robot->ActiveSelf());
+  testing::ExpectNear(robot->transform()->Position(), {40, 0.8f, 12});
+
+  handler->Transform_Robot_To_Cow();
+  StepSeconds(1.3f);
+  testing::ExpectNear(lizardBody->transform()->LocalPosition(), {0, 1, 0});
+  testing::ExpectNear(lizard->transform()->Position(), {40, 0.8f, 12}, 0.05f);
+}
+
 TEST_F(HandlerTest, AFormShownAgainStartsAtRest) {
   Step();
   robot->GetComponent<Rigidbody>()->SetVelocity({20, 0, 0});
@@ -169,6 +189,26 @@ TEST_F(HandlerTest, AChangeFromAFormNotInPlayOrDuringAChangeIsRefused) {
   EXPECT_EQ(ActiveForms(), std::vector<std::string>{"Car_Player"});
   EXPECT_FALSE(GameObject::Find("Robot_To_Cow"));
   EXPECT_TRUE(log.Contains("Transform_Robot_To_Cow ignored"));
+}
+
+TEST_F(HandlerTest, TheRadarFollowsTheFormInPlay) {
+  auto* radar = Object("MiniMap")->AddComponent<MiniMap>();
+  handler->MiniMap = radar;
+  Step();
+  EXPECT_EQ(radar->target.get(), robot->transform());
+  const struct {
+    Name change;
+    Transform* followed;
+  } changes[] = {{"Transform_To_Car_From_Robot", car->transform()},
+                 {"Tranform_To_Cow_From_car", lizardBody->transform()},
+                 {"Transform_Cow_To_Robot", robot->transform()}};
+  for (const auto& c : changes) {
+    Transform* before = radar->target.get();
+    handler->CallByName(c.change);
+    EXPECT_EQ(radar->target.get(), before) << "the radar moves on once the form is shown";
+    StepSeconds(2.5f);
+    EXPECT_EQ(radar->target.get(), c.followed);
+  }
 }
 
 TEST_F(HandlerTest, TheShootingButtonsOfOneFormAreShown) {

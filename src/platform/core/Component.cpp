@@ -49,6 +49,11 @@ std::string ReadableTypeName(const char* mangled) {
 
 std::string ReadableTypeName(const std::type_info& info) { return ReadableTypeName(info.name()); }
 
+std::uint32_t NextComponentTypeIndex() {
+  static std::uint32_t next = 0;
+  return next++;
+}
+
 [[noreturn]] void ThrowMissingReference(const char* typeName) {
   throw MissingReferenceError("A reference to a " + ReadableTypeName(typeName) +
                               " was used after it was destroyed, or before it was set");

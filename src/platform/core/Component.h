@@ -22,6 +22,7 @@ class Transform;
 struct ComponentType {
   std::string name;
   std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+  std::uint32_t index = 0;    // dense, in order of first use: the key of type lookups
   std::uint32_t callins = 0;  // which frame call-ins the class overrides (Callin bits)
   bool isScript = false;
 };
@@ -41,11 +42,16 @@ class Component : public Object {
     ComponentPool::Free(memory, size);
   }
 
+  Component* AsComponent() final { return this; }
+  using Object::AsComponent;
+
   // The owning object; never null while the component lives.
   GameObject* gameObject() const { return state_.owner; }
   Transform* transform() const;
   const std::string& name() const;
   const ComponentType& type() const { return *state_.type; }
+  // The index of type(), kept beside it so lookups by type read one word.
+  std::uint32_t TypeIndex() const { return state_.typeIndex; }
   // True between OnEnable and OnDisable: enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const { return state_.live; }
   bool IsBeingDestroyed() const { return state_.destroying; }
@@ -64,6 +70,9 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Called on the component that lays its object's transform out (see Transform::WatchLayout)
+  // when something else moves that transform or gives it a new parent.
+  virtual void OnTransformMoved() {}
 
  protected:
   // Behaviours answer their own enabled flag; plain components are always enabled.
@@ -80,6 +89,7 @@ class Component : public Object {
   struct State {
     GameObject* owner = nullptr;
     const ComponentType* type = nullptr;
+    std::uint32_t typeIndex = 0;
     bool awoken = false;
     bool live = false;
     bool destroying = false;

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/services/Debug.h"
@@ -66,19 +67,45 @@ void Engine::RunFixedSteps(Scene& scene) {
   }
 }
 
+template <class F>
+void Engine::Timed(FrameProfile::Phase phase, F&& f) {
+  if (!profiling_) {
+    f();
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  profile_.seconds[phase] +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Engine::Frame(float realDelta, const std::function<void()>& draw) {
   Time::Bind(&time_);
   Scene& scene = scenes_.ActiveScene();
+  profile_ = {};
   AdvanceTime(realDelta);
-  ForEachSystem(scene, [](FrameSystem& s) { s.FrameStart(); });
-  scene.RunStarts();
-  RunFixedSteps(scene);
-  scene.RunUpdate();
-  scene.RunScheduled(WaitClock::Now(false));
-  ForEachSystem(scene, [](FrameSystem& s) { s.AnimationStep(); });
-  scene.RunLateUpdate();
-  ForEachSystem(scene, [](FrameSystem& s) { s.VisibilityStep(); });
-  if (draw) draw();
+  Timed(FrameProfile::kScripts, [&] {
+    ForEachSystem(scene, [](FrameSystem& s) { s.FrameStart(); });
+    scene.RunStarts();
+  });
+  Timed(FrameProfile::kFixedSteps, [&] { RunFixedSteps(scene); });
+  Timed(FrameProfile::kScripts, [&] { scene.RunUpdate(); });
+  Timed(FrameProfile::kSequences, [&] { scene.RunScheduled(WaitClock::Now(false)); });
+  Timed(FrameProfile::kAnimation,
+        [&] { ForEachSystem(scene, [](FrameSystem& s) { s.AnimationStep(); }); });
+  Timed(FrameProfile::kScripts, [&] { scene.RunLateUpdate(); });
+  ForEachSystem(scene, [this](FrameSystem& s) {
+    Timed(s.LaysOutInterface() ? FrameProfile::kLayout : FrameProfile::kVisibility,
+          [&] { s.VisibilityStep(); });
+  });
+  if (draw) {
+    struct Drawing {
+      bool& flag;
+      explicit Drawing(bool& f) : flag(f) { flag = true; }
+      ~Drawing() { flag = false; }
+    } drawing(drawing_);
+    Timed(FrameProfile::kDraw, draw);
+  }
   scene.FlushDestroys(time_.time);
   ForEachSystem(scene, [](FrameSystem& s) { s.EndOfFrame(); });
   scenes_.EndOfFrame();

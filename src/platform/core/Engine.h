@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
+#include "platform/core/FrameProfile.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -39,11 +39,18 @@ class Engine {
   template <class S>
   S& GetSystem() {
     for (auto& entry : systems_) {
-      if (*entry.type == typeid(S)) return static_cast<S&>(*entry.system);
+      if (entry.key == &kSystemKey<S>) return static_cast<S&>(*entry.system);
     }
-    systems_.push_back({&typeid(S), std::make_unique<S>()});
+    systems_.push_back({&kSystemKey<S>, std::make_unique<S>()});
     return static_cast<S&>(*systems_.back().system);
   }
+
+  // While on, each frame measures its phases into LastFrameProfile().
+  void SetProfiling(bool on) { profiling_ = on; }
+  const FrameProfile& LastFrameProfile() const { return profile_; }
+
+  // True while Frame runs its draw callback.
+  bool IsDrawing() const { return drawing_; }
 
   // One frame of `realDelta` seconds of real time; `draw` runs where the desktop draws.
   void Frame(float realDelta, const std::function<void()>& draw = {});
@@ -51,19 +58,24 @@ class Engine {
 
  private:
   struct SystemEntry {
-    const std::type_info* type;
+    const void* key;
     std::unique_ptr<FrameSystem> system;
   };
   void AdvanceTime(float realDelta);
   void RunFixedSteps(Scene& scene);
   template <class F>
   void ForEachSystem(Scene& scene, F&& f);
+  template <class F>
+  void Timed(FrameProfile::Phase phase, F&& f);
 
   EngineOptions options_;
   TimeState time_;
   SceneManager scenes_;
   std::vector<SystemEntry> systems_;
   Engine* previous_ = nullptr;
+  bool drawing_ = false;
+  bool profiling_ = false;
+  FrameProfile profile_;
 };
 
 }  // namespace iron

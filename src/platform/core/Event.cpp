@@ -7,8 +7,8 @@ namespace iron::detail {
 bool ListenerOwnerAvailable(ObjectHandle owner) {
   Object* object = ObjectRegistry::Get().Resolve(owner);
   if (object == nullptr) return false;
-  if (auto* go = dynamic_cast<GameObject*>(object)) return go->ActiveInHierarchy();
-  if (auto* c = dynamic_cast<Component*>(object)) {
+  if (auto* go = object->AsGameObject()) return go->ActiveInHierarchy();
+  if (auto* c = object->AsComponent()) {
     return c->gameObject() != nullptr && c->gameObject()->ActiveInHierarchy();
   }
   return true;

@@ -7,6 +7,11 @@ namespace iron {
 
 class GameObject;
 
+// One address per system class: how engines and scenes find their systems by type without
+// comparing type names.
+template <class S>
+inline char kSystemKey = 0;  // not const, so no two can be folded into one
+
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
@@ -20,6 +25,10 @@ class FrameSystem {
   virtual void EndOfFrame() {}        // after pending destructions
   // An object of the system's scene moved to another layer (physics keeps layers for queries).
   virtual void LayerChanged(GameObject&) {}
+  // A script was added to an object of the system's scene, or removed from it.
+  virtual void ScriptsChanged(GameObject&) {}
+  // Whether its VisibilityStep is the interface's layout, so a frame profile tells the two apart.
+  virtual bool LaysOutInterface() const { return false; }
 };
 
 }  // namespace iron

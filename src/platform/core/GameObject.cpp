@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
@@ -16,10 +18,24 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
   Component* c = component.get();
   c->state_.owner = this;
   c->state_.type = &type;
+  c->state_.typeIndex = type.index;
   if (transform_ == nullptr) transform_ = static_cast<Transform*>(c);
   if (type.isScript) scripts_.push_back(static_cast<Script*>(c));
   components_.push_back(std::move(component));
+  typeIndices_.push_back(type.index);
   scene_->RefreshComponent(*c);
+  if (type.isScript) scene_->ForEachSystem([this](FrameSystem& s) { s.ScriptsChanged(*this); });
+}
+
+std::unique_ptr<Component> GameObject::Detach(Component& component) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [&](const auto& p) { return p.get() == &component; });
+  if (it == components_.end()) return nullptr;
+  const auto at = it - components_.begin();
+  std::unique_ptr<Component> out = std::move(*it);
+  components_.erase(it);
+  typeIndices_.erase(typeIndices_.begin() + at);
+  return out;
 }
 
 void GameObject::SetTag(std::string_view tag) {

@@ -2,10 +2,10 @@
 // the components that give it behaviour. It owns its components.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -24,6 +24,9 @@ class GameObject final : public Object {
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+
+  GameObject* AsGameObject() override { return this; }
+  using Object::AsGameObject;
 
   std::string name;
 
@@ -52,10 +55,24 @@ class GameObject final : public Object {
     Attach(std::move(component), ComponentTypeOf<T>());
     return raw;
   }
+  // By the component's type record: the exact class, a base class, or an interface.
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* found = dynamic_cast<T*>(c.get()); found != nullptr && !c->IsBeingDestroyed()) {
+    using Plain = std::remove_const_t<T>;
+    if constexpr (std::is_final_v<Plain> && std::is_base_of_v<Component, Plain>) {
+      // Nothing derives from T: its own index is the whole test.
+      const std::uint32_t wanted = detail::exactTypeIndex<Plain>;
+      const std::uint32_t* indices = typeIndices_.data();
+      const std::size_t count = typeIndices_.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        if (indices[i] == wanted && !components_[i]->IsBeingDestroyed()) {
+          return static_cast<Plain*>(components_[i].get());
+        }
+      }
+      return nullptr;
+    }
+    for (std::size_t i = 0; i < typeIndices_.size(); ++i) {
+      if (T* found = CastAt<T>(i); found != nullptr && !components_[i]->IsBeingDestroyed()) {
         return found;
       }
     }
@@ -64,12 +81,14 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_) {
-      if (auto* found = dynamic_cast<T*>(c.get()); found != nullptr && !c->IsBeingDestroyed()) {
-        out.push_back(found);
-      }
-    }
+    GetComponents(out);
     return out;
+  }
+  // The same into a list the caller keeps, so a frame path allocates nothing.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    AppendComponents(out);
   }
   // Depth-first, this object first.
   template <class T>
@@ -85,7 +104,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     VisitSubtree(includeInactive, [&](const GameObject& go) {
-      for (T* c : go.GetComponents<T>()) out.push_back(c);
+      go.AppendComponents(out);
       return true;
     });
     return out;
@@ -125,6 +144,19 @@ class GameObject final : public Object {
   GameObject(Scene* scene, std::string name, bool isTemplate);
 
   void Attach(std::unique_ptr<Component> component, const ComponentType& type);
+  std::unique_ptr<Component> Detach(Component& component);
+  template <class T>
+  T* CastAt(std::size_t i) const {
+    return ComponentCast<T>(components_[i].get(), typeIndices_[i]);
+  }
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
+    for (std::size_t i = 0; i < typeIndices_.size(); ++i) {
+      if (T* found = CastAt<T>(i); found != nullptr && !components_[i]->IsBeingDestroyed()) {
+        out.push_back(found);
+      }
+    }
+  }
   void OnParentChanged();
   bool DeliverMessage(Name method, const MessageArg& arg);
   template <class F>
@@ -144,6 +176,7 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::uint32_t> typeIndices_;  // beside components_, so lookups read one array
   std::vector<Script*> scripts_;  // the script components, for message dispatch
 };
 

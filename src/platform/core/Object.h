@@ -6,6 +6,9 @@
 
 namespace iron {
 
+class Component;
+class GameObject;
+
 class Object {
  public:
   Object() : handle_(ObjectRegistry::Get().Add(this)) {}
@@ -16,6 +19,11 @@ class Object {
   ObjectHandle Handle() const { return handle_; }
   // True until the object is destroyed (its Refs read null from then on).
   bool IsAlive() const { return !handle_.IsNull(); }
+  // Which of the two kinds of object this is, without a run-time type search.
+  virtual GameObject* AsGameObject() { return nullptr; }
+  virtual Component* AsComponent() { return nullptr; }
+  const GameObject* AsGameObject() const { return const_cast<Object*>(this)->AsGameObject(); }
+  const Component* AsComponent() const { return const_cast<Object*>(this)->AsComponent(); }
 
  protected:
   // Empties every Ref to this object; the memory itself goes later.

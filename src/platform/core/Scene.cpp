@@ -7,6 +7,7 @@
 #include "platform/core/CallinGuard.h"
 #include "platform/core/Time.h"
 #include "platform/services/Debug.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 
@@ -145,11 +146,11 @@ void Scene::UnindexTag(GameObject& object) {
   NoteActivityChange();
 }
 
-void Scene::AddSystem(std::unique_ptr<FrameSystem> system, const std::type_info& type) {
+void Scene::AddSystem(std::unique_ptr<FrameSystem> system, const void* key) {
   const int order = system->Order();
   auto at = std::find_if(systems_.begin(), systems_.end(),
                          [order](const SystemEntry& e) { return e.system->Order() > order; });
-  systems_.insert(at, SystemEntry{&type, std::move(system)});
+  systems_.insert(at, SystemEntry{key, std::move(system)});
 }
 
 // ---- activation ----
@@ -341,9 +342,10 @@ void Scene::FlushDestroys(double gameTime) {
     if (pending.due > gameTime + Time::kDueSlack) continue;
     pendingDestroys_[i].handle = {};
     Object* object = ObjectRegistry::Get().Resolve(pending.handle);
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (object == nullptr) continue;
+    if (auto* go = object->AsGameObject()) {
       DestroyImmediate(*go);
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
+    } else if (auto* c = object->AsComponent()) {
       DestroyImmediate(*c);
     }
   }
@@ -424,11 +426,9 @@ void Scene::DestroyImmediate(Component& c) {
     std::erase(go->scripts_, &script);
   }
   c.Release();
-  auto& list = go->components_;
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-  if (it == list.end()) return;
-  componentGraveyard_.push_back(std::move(*it));
-  list.erase(it);
+  const bool script = c.type().isScript;
+  if (std::unique_ptr<Component> gone = go->Detach(c)) componentGraveyard_.push_back(std::move(gone));
+  if (script) ForEachSystem([go](FrameSystem& s) { s.ScriptsChanged(*go); });
 }
 
 std::unique_ptr<GameObject> Scene::TakeOwnership(GameObject& object) {
@@ -506,18 +506,18 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
 
 void Destroy(Object* object, float delay) {
   if (object == nullptr || !object->IsAlive()) return;
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
+  if (auto* go = object->AsGameObject()) {
     go->scene()->QueueDestroy(*go, delay);
-  } else if (auto* c = dynamic_cast<Component*>(object)) {
+  } else if (auto* c = object->AsComponent()) {
     c->gameObject()->scene()->QueueDestroy(*c, delay);
   }
 }
 
 void DestroyImmediate(Object* object) {
   if (object == nullptr || !object->IsAlive()) return;
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
+  if (auto* go = object->AsGameObject()) {
     go->scene()->DestroyImmediate(*go);
-  } else if (auto* c = dynamic_cast<Component*>(object)) {
+  } else if (auto* c = object->AsComponent()) {
     c->gameObject()->scene()->DestroyImmediate(*c);
   }
 }

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Coroutine.h"
@@ -47,13 +46,13 @@ class Scene {
     if (S* found = FindSystem<S>()) return *found;
     auto system = std::make_unique<S>(*this);
     S& ref = *system;
-    AddSystem(std::move(system), typeid(S));
+    AddSystem(std::move(system), &kSystemKey<S>);
     return ref;
   }
   template <class S>
   S* FindSystem() const {
     for (const auto& entry : systems_) {
-      if (*entry.type == typeid(S)) return static_cast<S*>(entry.system.get());
+      if (entry.key == &kSystemKey<S>) return static_cast<S*>(entry.system.get());
     }
     return nullptr;
   }
@@ -101,7 +100,7 @@ class Scene {
     std::uint64_t version = ~0ull;
   };
   struct SystemEntry {
-    const std::type_info* type;
+    const void* key;
     std::unique_ptr<FrameSystem> system;
   };
   struct PendingDestroy {
@@ -110,7 +109,7 @@ class Scene {
   };
 
   GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
-  void AddSystem(std::unique_ptr<FrameSystem> system, const std::type_info& type);
+  void AddSystem(std::unique_ptr<FrameSystem> system, const void* key);
 
   // Activation.
   void RefreshSubtree(GameObject& root);

@@ -5,25 +5,18 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Callins.h"
 #include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/MethodTable.h"
 
 namespace iron {
 
 class Collider;
 class Collision;
-
-// The frame call-ins a class may override; only classes that do are visited for each.
-enum Callin : std::uint32_t {
-  kCallinStart = 1u << 0,
-  kCallinFixedUpdate = 1u << 1,
-  kCallinUpdate = 1u << 2,
-  kCallinLateUpdate = 1u << 3,
-};
 
 class Script : public Behaviour {
  public:
@@ -102,20 +95,5 @@ class Script : public Behaviour {
   void NoteScheduledWork();
 };
 
-// Which frame call-ins T overrides, read from the types of its member functions: a class
-// that does not override Update still has &T::Update of type void (Script::*)().
-template <class T>
-constexpr std::uint32_t CallinsOverriddenBy() {
-  std::uint32_t mask = 0;
-  if constexpr (!std::is_same_v<decltype(&T::Start), void (Script::*)()>) mask |= kCallinStart;
-  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Script::*)()>)
-    mask |= kCallinFixedUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::Update), void (Script::*)()>) mask |= kCallinUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Script::*)()>)
-    mask |= kCallinLateUpdate;
-  return mask;
-}
-
 }  // namespace iron
 
-#include "platform/core/GameObject.h"

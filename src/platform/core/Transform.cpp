@@ -33,10 +33,21 @@ void Transform::UpdateWorld() const {
   worldDirty_ = false;
 }
 
+void Transform::NotifyLayoutOwner() {
+  if (layoutOwner_.Handle().IsNull()) return;
+  if (Component* owner = layoutOwner_.get()) owner->OnTransformMoved();
+}
+
+void Transform::NotifyLayoutOwners() {
+  NotifyLayoutOwner();
+  for (Transform* child : children_) child->NotifyLayoutOwners();
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
   if (!p.IsFinite()) return;
   localPosition_ = p;
   MarkDirty();
+  NotifyLayoutOwner();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
@@ -50,6 +61,7 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
   localPosition_ = p;
   localRotation_ = q.Normalized();
   MarkDirty();
+  NotifyLayoutOwner();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
@@ -180,6 +192,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                           : rotation;
   }
   MarkDirty();
+  NotifyLayoutOwners();
   gameObject()->OnParentChanged();
 }
 

@@ -85,11 +85,17 @@ class Transform final : public Component {
   // (physics, navigation) clear it once they have caught up.
   bool hasChanged = true;
 
+  // The component that places this transform from layout rules of its own (a user-interface
+  // rectangle): it hears of moves it did not make, so it can take them up.
+  void WatchLayout(Component* owner) { layoutOwner_ = Ref<Component>(owner); }
+
  private:
   friend class Scene;
   friend class GameObject;
 
   void MarkDirty();
+  void NotifyLayoutOwner();
+  void NotifyLayoutOwners();
   void UpdateWorld() const;
   void AttachTo(Transform* parent);
   void DetachFromParent();
@@ -101,6 +107,7 @@ class Transform final : public Component {
   // The hierarchy is engine structure: both ends are kept in step by SetParent and destruction.
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  Ref<Component> layoutOwner_;
 
   mutable bool worldDirty_ = true;
   mutable Vector3 worldPosition_;

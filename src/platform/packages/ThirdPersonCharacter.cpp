@@ -10,6 +10,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Debug.h"
@@ -107,7 +108,7 @@ bool ThirdPersonCharacter::CastFromInside(Vector3 origin, float radius, Vector3 
   PhysicsWorld* world = scene != nullptr ? scene->FindSystem<PhysicsWorld>() : nullptr;
   if (world == nullptr) return false;
   const PhysicsWorld::Query query{groundMask, false, body_.get()};
-  return world->SphereCast(origin, radius, direction, distance, query, &hit);
+  return PhysicsQueries(*world).SphereCast(origin, radius, direction, distance, query, &hit);
 }
 
 void ThirdPersonCharacter::CheckGround() {

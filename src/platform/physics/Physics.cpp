@@ -1,7 +1,10 @@
 #include "platform/physics/Physics.h"
 
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Debug.h"
 
@@ -23,7 +26,31 @@ PhysicsWorld::Query MakeQuery(std::int32_t layerMask, QueryTriggerInteraction tr
   return query;
 }
 
+bool ValidLayers(int a, int b, const char* what) {
+  if (a >= 0 && a < 32 && b >= 0 && b < 32) return true;
+  Debug::LogError(std::string(what) + ": layers " + std::to_string(a) + " and " +
+                  std::to_string(b) + " must be within 0..31");
+  return false;
+}
+
 }  // namespace
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!ValidLayers(a, b, "IgnoreLayerCollision")) return;
+  PhysicsSettings& settings = Settings();
+  if (settings.LayersCollide(a, b) != ignore) return;
+  const auto set = [ignore](std::uint32_t& mask, int layer) {
+    mask = ignore ? mask & ~(1u << layer) : mask | (1u << layer);
+  };
+  set(settings.layerCollisions[static_cast<std::size_t>(a)], b);
+  set(settings.layerCollisions[static_cast<std::size_t>(b)], a);
+  ++settings.layerCollisionsVersion;
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+  if (!ValidLayers(a, b, "GetIgnoreLayerCollision")) return false;
+  return !Settings().LayersCollide(a, b);
+}
 
 Vector3 Physics::gravity() { return Settings().gravity; }
 
@@ -41,15 +68,17 @@ void Physics::SetQueriesHitTriggers(bool hit) { Settings().queriesHitTriggers = 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                       std::int32_t layerMask, QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
-  return world != nullptr &&
-         world->Raycast(origin, direction, maxDistance, MakeQuery(layerMask, triggers), &hit);
+  if (world == nullptr) return false;
+  return PhysicsQueries(*world).Raycast(origin, direction, maxDistance,
+                                        MakeQuery(layerMask, triggers), &hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::int32_t layerMask,
                       QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
-  return world != nullptr &&
-         world->Raycast(origin, direction, maxDistance, MakeQuery(layerMask, triggers), nullptr);
+  if (world == nullptr) return false;
+  return PhysicsQueries(*world).Raycast(origin, direction, maxDistance,
+                                        MakeQuery(layerMask, triggers), nullptr);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::int32_t layerMask,
@@ -62,7 +91,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
                                             QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
   if (world == nullptr) return {};
-  return world->RaycastAll(origin, direction, maxDistance, MakeQuery(layerMask, triggers));
+  return PhysicsQueries(*world).RaycastAll(origin, direction, maxDistance,
+                                           MakeQuery(layerMask, triggers));
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
@@ -87,8 +117,9 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                          float maxDistance, std::int32_t layerMask,
                          QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
-  return world != nullptr && world->SphereCast(origin, radius, direction, maxDistance,
-                                               MakeQuery(layerMask, triggers), &hit);
+  if (world == nullptr) return false;
+  return PhysicsQueries(*world).SphereCast(origin, radius, direction, maxDistance,
+                                           MakeQuery(layerMask, triggers), &hit);
 }
 
 bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
@@ -101,7 +132,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius,
                                               QueryTriggerInteraction triggers) {
   PhysicsWorld* world = ActiveWorld();
   if (world == nullptr) return {};
-  return world->OverlapSphere(position, radius, MakeQuery(layerMask, triggers));
+  return PhysicsQueries(*world).OverlapSphere(position, radius, MakeQuery(layerMask, triggers));
 }
 
 }  // namespace iron

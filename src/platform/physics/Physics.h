@@ -1,8 +1,9 @@
 // Physics: the queries game code asks of the active scene's physics world (rays, sphere
-// casts, overlaps) and the settings shared by every world: gravity and whether queries see
-// triggers by default.
+// casts, overlaps) and the settings shared by every world: gravity, whether queries see
+// triggers by default, and which layers collide with which.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -22,8 +23,16 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 // Engine-wide physics settings (one per engine, reached through Physics).
 class PhysicsSettings final : public FrameSystem {
  public:
+  PhysicsSettings() { layerCollisions.fill(~0u); }
+
   Vector3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
+  // For each layer, the layers it collides with (bit per layer); kept symmetric.
+  std::array<std::uint32_t, 32> layerCollisions{};
+  // Changes with every change of layerCollisions, so worlds know to filter their pairs again.
+  std::uint32_t layerCollisionsVersion = 0;
+
+  bool LayersCollide(int a, int b) const { return (layerCollisions[a] >> b & 1u) != 0; }
 };
 
 class Physics {
@@ -38,6 +47,12 @@ class Physics {
   static void SetGravity(Vector3 gravity);
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);
+
+  // Colliders on layers a and b neither push each other nor report contacts or triggers to
+  // each other while the pair is ignored (a may equal b). Queries keep their own masks.
+  // Layers outside 0..31 are refused with a log line.
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
 
   // The first collider along the ray within maxDistance. A zero direction or a negative
   // distance finds nothing.

@@ -1,8 +1,10 @@
 // PhysicsWorld: one scene's Bullet world. Rigid bodies and colliders join it when they go
 // live and leave when they stop. On each fixed step it carries the transforms that game code
 // moved into Bullet, steps once, writes the simulated bodies back to their transforms and
-// delivers trigger and collision call-ins, buffered until the step is over. Its queries are
-// answered by PhysicsQueries.
+// delivers trigger and collision call-ins, buffered until the step is over. Its sources are
+// split by subject: the world and its step here, bodies (PhysicsBodies), membership of
+// colliders and rigid bodies (PhysicsMembership) and contacts (PhysicsContacts); queries are
+// PhysicsQueries' own.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,7 @@ class PhysicsWorld final : public FrameSystem {
 
   void FixedStep(float dt) override;
   void LayerChanged(GameObject& object) override;
+  void ScriptsChanged(GameObject& object) override;
 
   // For engine components that add their own Bullet actions (vehicles). Bodies must not be
   // added or removed through it.
@@ -48,7 +51,7 @@ class PhysicsWorld final : public FrameSystem {
   // Number of Bullet objects in the world (rigid bodies, static colliders and triggers).
   std::size_t BodyCount() const;
 
-  // Queries; a direction of zero length or a negative distance finds nothing.
+  // What queries ask for (PhysicsQueries answers them).
   struct Query {
     std::int32_t layerMask = Physics::DefaultRaycastLayers;
     bool hitTriggers = true;
@@ -56,13 +59,6 @@ class PhysicsWorld final : public FrameSystem {
     // Skipping it up front spares the penetration solve an overlapping start would cost.
     const Rigidbody* ignoreBody = nullptr;
   };
-  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const Query& query,
-               RaycastHit* hit);
-  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                     const Query& query);
-  bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                  const Query& query, RaycastHit* hit);
-  std::vector<Collider*> OverlapSphere(Vector3 position, float radius, const Query& query);
 
   // Membership, called by the components from their creation call-ins.
   void AddCollider(Collider& collider);
@@ -110,11 +106,13 @@ class PhysicsWorld final : public FrameSystem {
   void CapSpin(Body& body);
   void WriteBack();
   void Recover(Body& body, Vector3 bad);
+  void RefreshLayerFilter(Body& body);
+  void RefilterBody(Body& body);
 
   // Contacts.
   void GatherPairs();
   void AddPair(const btPersistentManifold& manifold);
-  bool Hears(Body& body, const Collider& collider) const;
+  void RefreshListeners(Body& body);
   void MergeDuplicates();
   void Deliver();
   static ContactEvent ExitOf(const Pair& pair);
@@ -143,12 +141,14 @@ class PhysicsWorld final : public FrameSystem {
   static Rigidbody* QueriedRigidbody(const Body& body);
 
   Scene& scene_;
+  const PhysicsSettings& settings_;  // the engine's, which outlives every scene
+  std::uint32_t layerVersion_ = 0;
   std::unique_ptr<Native> native_;
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<int> freeSlots_;
   std::uint32_t generations_ = 0;
   int dirtyCount_ = 0;
-  std::uint64_t gatherStamp_ = 0;
+  bool listenersStale_ = false;  // scripts came or went since the listeners were read
   std::vector<Ref<Transform>> caughtUp_;    // transforms whose moves this step's sync took in
   std::vector<Pair> pairs_;                 // touching after the last step, sorted by key
   std::vector<Pair> scratch_;               // this step's, while gathering

@@ -14,6 +14,7 @@ constexpr int kLargest = 16384;
 struct ScreenSize final : FrameSystem {
   int width = Screen::kDefaultWidth;
   int height = Screen::kDefaultHeight;
+  std::uint32_t generation = 1;
 };
 
 ScreenSize* Current() {
@@ -43,8 +44,15 @@ void Screen::SetResolution(int width, int height) {
     Debug::LogWarning("Screen size set with no engine running; ignored");
     return;
   }
+  if (size->width == width && size->height == height) return;
   size->width = width;
   size->height = height;
+  ++size->generation;
+}
+
+std::uint32_t Screen::Generation() {
+  const ScreenSize* size = Current();
+  return size != nullptr ? size->generation : 0;
 }
 
 }  // namespace iron

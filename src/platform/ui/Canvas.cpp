@@ -35,10 +35,23 @@ Canvas* Canvas::RootCanvas() {
   return root;
 }
 
-void Canvas::Layout() {
+RectTransform& Canvas::Rect() {
   RectTransform* rect = GetComponent<RectTransform>();
-  if (rect == nullptr) rect = gameObject()->AddComponent<RectTransform>();
-  rect->LayoutSubtree();
+  return rect != nullptr ? *rect : *gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::Layout() {
+  laidOutScale_ = ScaleFactor();
+  Rect().LayoutSubtree();
+}
+
+void Canvas::LayoutChanged() {
+  RectTransform& rect = Rect();
+  if (const float scale = ScaleFactor(); scale != laidOutScale_) {
+    laidOutScale_ = scale;
+    rect.MarkForLayout();
+  }
+  rect.LayoutMarked();
 }
 
 void Canvas::OnEnable() { gameObject()->scene()->GetSystem<EventSystem>().AddCanvas(this); }

@@ -8,6 +8,8 @@
 
 namespace iron {
 
+class RectTransform;
+
 class Canvas final : public Behaviour {
  public:
   // Expand: the whole reference area always fits on the screen (the smaller of the width and
@@ -28,9 +30,16 @@ class Canvas final : public Behaviour {
   // Lays out every RectTransform below (including inactive ones, so an object shown later is
   // already in place).
   void Layout();
+  // The same for what changed since the last time: a new scale lays everything out again.
+  void LayoutChanged();
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  RectTransform& Rect();
+
+  float laidOutScale_ = 0;
 };
 
 }  // namespace iron

@@ -7,7 +7,10 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace iron {
 
@@ -21,7 +24,7 @@ GameObject* HandlerObject(GameObject* from) {
        t = t->Parent()) {
     GameObject* go = t->gameObject();
     for (const auto& c : go->Components()) {
-      if (c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr) return go;
+      if (c->IsActiveAndEnabled() && ComponentCast<I>(c.get()) != nullptr) return go;
     }
   }
   return nullptr;
@@ -34,22 +37,42 @@ void Execute(GameObject* go, const char* callin, F&& call) {
   if (go == nullptr || !go->ActiveInHierarchy()) return;
   std::vector<Ref<Component>> targets;
   for (const auto& c : go->Components()) {
-    if (dynamic_cast<I*>(c.get()) != nullptr) targets.emplace_back(c.get());
+    if (ComponentCast<I>(c.get()) != nullptr) targets.emplace_back(c.get());
   }
   for (const auto& ref : targets) {
     Component* c = ref.get();
     if (c == nullptr || !c->IsActiveAndEnabled()) continue;
-    GuardCallin(*c, callin, [&] { call(*dynamic_cast<I*>(c)); });
+    GuardCallin(*c, callin, [&] { call(*ComponentCast<I>(c)); });
   }
 }
 
-void VisitGraphics(GameObject& go, const std::function<void(Graphic&)>& visit) {
+template <class F>
+void VisitGraphics(GameObject& go, F& visit) {
   if (!go.ActiveInHierarchy()) return;
   for (const auto& c : go.Components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
+    auto* graphic = ComponentCast<Graphic>(c.get());
     if (graphic != nullptr && graphic->IsActiveAndEnabled()) visit(*graphic);
   }
   for (Transform* child : go.transform()->Children()) VisitGraphics(*child->gameObject(), visit);
+}
+
+void Describe(const Image& image, UiDrawList::Item& item) {
+  item.kind = UiDrawList::Item::Kind::Image;
+  item.sprite = image.sprite.get();
+  item.filled = image.type == Image::Type::Filled;
+  item.fillMethod = image.fillMethod;
+  item.fillAmount = image.FillAmount();
+  item.fillOrigin = image.fillOrigin;
+  item.fillClockwise = image.fillClockwise;
+}
+
+void Describe(const Text& text, UiDrawList::Item& item) {
+  item.kind = UiDrawList::Item::Kind::Text;
+  item.text = text.text;
+  item.fontSize = text.PixelFontSize();
+  item.alignment = text.alignment;
+  item.fontStyle = text.fontStyle;
+  item.wrap = text.wrap;
 }
 
 }  // namespace
@@ -86,21 +109,32 @@ void EventSystem::RemoveButton(Button* button) {
   std::erase_if(buttons_, [button](const Ref<Button>& b) { return b.get() == button || !b; });
 }
 
-std::vector<Canvas*> EventSystem::DrawnCanvases() {
+const std::vector<Canvas*>& EventSystem::RefreshDrawnCanvases() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> out;
+  drawn_.clear();
   for (const auto& ref : canvases_) {
     Canvas* c = ref.get();
-    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) drawn_.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
-  return out;
+  // A stable insertion sort: a handful of canvases, and no buffer to allocate.
+  for (std::size_t i = 1; i < drawn_.size(); ++i) {
+    Canvas* c = drawn_[i];
+    std::size_t j = i;
+    for (; j > 0 && drawn_[j - 1]->sortingOrder > c->sortingOrder; --j) drawn_[j] = drawn_[j - 1];
+    drawn_[j] = c;
+  }
+  return drawn_;
+}
+
+std::vector<Canvas*> EventSystem::DrawnCanvases() { return RefreshDrawnCanvases(); }
+
+template <class F>
+void EventSystem::VisitDrawnGraphics(F&& visit) {
+  for (Canvas* canvas : RefreshDrawnCanvases()) VisitGraphics(*canvas->gameObject(), visit);
 }
 
 void EventSystem::ForEachDrawnGraphic(const std::function<void(Graphic&)>& visit) {
-  for (Canvas* canvas : DrawnCanvases()) ForEachGraphicOf(*canvas, visit);
+  VisitDrawnGraphics(visit);
 }
 
 void EventSystem::ForEachGraphicOf(Canvas& canvas, const std::function<void(Graphic&)>& visit) {
@@ -109,29 +143,57 @@ void EventSystem::ForEachGraphicOf(Canvas& canvas, const std::function<void(Grap
 
 Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) {
   Graphic* top = nullptr;
-  ForEachDrawnGraphic([&](Graphic& g) {
+  VisitDrawnGraphics([&](Graphic& g) {
     if (g.Raycast(screenPoint)) top = &g;
   });
   return top;
 }
 
 void EventSystem::LayoutCanvases() {
-  for (Canvas* canvas : DrawnCanvases()) canvas->Layout();
+  laidOutScreen_ = Screen::Generation();
+  for (Canvas* canvas : RefreshDrawnCanvases()) canvas->LayoutChanged();
+}
+
+void EventSystem::GatherDrawList(UiDrawList& out) {
+  LayoutCanvases();
+  out.items.clear();
+  // The canvases stay as the layout pass found them: drawing order is theirs.
+  for (Canvas* canvas : drawn_) {
+    const int order = canvas->sortingOrder;
+    auto visit = [&](Graphic& g) {
+      UiDrawList::Item item;
+      item.rect = g.ScreenRect();
+      item.color = g.DrawColor();
+      item.canvasOrder = order;
+      if (const auto* image = ComponentCast<Image>(&g)) {
+        Describe(*image, item);
+      } else if (const auto* text = ComponentCast<Text>(&g)) {
+        if (text->text.empty()) return;
+        Describe(*text, item);
+      } else {
+        return;
+      }
+      if (item.rect.width <= 0 || item.rect.height <= 0 || item.color.a <= 0) return;
+      out.items.push_back(item);
+    };
+    VisitGraphics(*canvas->gameObject(), visit);
+  }
 }
 
 // ---- the frame ----
 
 void EventSystem::FrameStart() {
-  LayoutCanvases();
+  // A new screen size is laid out before any pointer is matched against the rectangles.
+  if (laidOutScreen_ != Screen::Generation()) LayoutCanvases();
   released_.clear();
   const std::vector<PointerInput> inputs = Input::PointerEvents();
   for (const PointerInput& input : inputs) Deliver(input);
 }
 
 void EventSystem::VisibilityStep() {
-  LayoutCanvases();
   std::erase_if(buttons_, [](const Ref<Button>& b) { return !b; });
   for (const auto& ref : buttons_) ref->RefreshTint();
+  GatherDrawList(drawList_);
 }
 
 void EventSystem::Deliver(const PointerInput& input) {

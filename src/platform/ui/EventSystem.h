@@ -1,10 +1,12 @@
 // EventSystem: a scene's user-interface round. At the start of every frame, after Input, it
-// lays the canvases out and delivers each pointer's press, motion and release of the frame to
-// the topmost raycast target under it (see PointerHandlers.h), for any number of pointers at
-// once. Before drawing it lays out again and sets button tints. It also answers what is drawn
-// where, for raycasts and for the front end's drawing.
+// delivers each pointer's press, motion and release of the frame to the topmost raycast target
+// under it (see PointerHandlers.h), for any number of pointers at once. Before drawing it lays
+// out what changed in the frame (one pass over the canvases, which visits nothing when nothing
+// changed), sets button tints and gathers the frame's draw list in the same pass. It also
+// answers what is drawn where, for raycasts and for the front end's drawing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PointerHandlers.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace iron {
 
@@ -29,6 +32,7 @@ class EventSystem final : public FrameSystem {
 
   void FrameStart() override;
   void VisibilityStep() override;
+  bool LaysOutInterface() const override { return true; }
 
   // The raycast target drawn topmost at this point, or null.
   Graphic* RaycastTopmost(Vector2 screenPoint);
@@ -42,6 +46,12 @@ class EventSystem final : public FrameSystem {
   void ForEachGraphicOf(Canvas& canvas, const std::function<void(Graphic&)>& visit);
   // Live root canvases in drawing order.
   std::vector<Canvas*> DrawnCanvases();
+  // Lays out what changed on the drawn canvases.
+  void LayoutCanvases();
+  // The draw list gathered by this frame's pass before drawing.
+  const UiDrawList& DrawList() const { return drawList_; }
+  // Lays out and fills `out` with what is drawn now.
+  void GatherDrawList(UiDrawList& out);
 
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
@@ -64,7 +74,9 @@ class EventSystem final : public FrameSystem {
     bool overUi = false;
   };
 
-  void LayoutCanvases();
+  const std::vector<Canvas*>& RefreshDrawnCanvases();
+  template <class F>
+  void VisitDrawnGraphics(F&& visit);
   void Deliver(const PointerInput& input);
   void Down(const PointerInput& input);
   void Move(const PointerInput& input);
@@ -75,6 +87,9 @@ class EventSystem final : public FrameSystem {
   Scene& scene_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<Button>> buttons_;
+  std::vector<Canvas*> drawn_;  // kept between calls so a frame allocates nothing
+  std::uint32_t laidOutScreen_ = 0;
+  UiDrawList drawList_;
   std::vector<PointerState> pointers_;
   // Pointers let go of in this frame, and whether their press was on the interface.
   std::vector<std::pair<int, bool>> released_;

@@ -24,83 +24,150 @@ bool Near(Vector3 a, Vector3 b) {
          std::fabs(a.z - b.z) < kTolerance;
 }
 
-// Layout passes through plain objects between two rect transforms.
-void LayoutBelow(const Transform& t) {
+// The RectTransforms right below `t`: layout passes through plain objects between two.
+template <class F>
+void ForEachChildRect(const Transform& t, F&& visit) {
   for (Transform* child : t.Children()) {
     if (auto* rect = child->gameObject()->GetComponent<RectTransform>()) {
-      rect->LayoutSubtree();
+      visit(*rect);
     } else {
-      LayoutBelow(*child);
+      ForEachChildRect(*child, visit);
     }
   }
 }
 
 }  // namespace
 
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      anchoredPosition_(other.anchoredPosition_),
+      writtenLocal_(other.writtenLocal_) {}
+
 Canvas* RectTransform::GetCanvas() const { return GetComponentInParent<Canvas>(); }
 
-float RectTransform::ScaleFactor() const {
-  Canvas* canvas = GetCanvas();
-  return canvas != nullptr ? canvas->RootCanvas()->ScaleFactor() : 1.0f;
-}
+float RectTransform::ScaleFactor() const { return Current().scale; }
 
 bool RectTransform::IsCanvasRoot() const {
   const Canvas* canvas = GetComponent<Canvas>();
   return canvas != nullptr && canvas->IsRootCanvas();
 }
 
-RectTransform::Rect RectTransform::ParentRect() const {
+RectTransform* RectTransform::LayoutParent() const {
   for (Transform* t = transform()->Parent(); t != nullptr; t = t->Parent()) {
-    if (auto* rect = t->gameObject()->GetComponent<RectTransform>()) return rect->ScreenRect();
+    if (auto* rect = t->gameObject()->GetComponent<RectTransform>()) return rect;
   }
-  return ScreenArea();
+  return nullptr;
+}
+
+bool RectTransform::Stale() const {
+  return marked_ || screenGeneration_ != Screen::Generation();
+}
+
+const RectTransform::Frame& RectTransform::Current() const {
+  if (Stale()) const_cast<RectTransform*>(this)->LayoutSelf();
+  return frame_;
 }
 
 RectTransform::Frame RectTransform::Compute(Vector2 anchoredPosition) const {
   if (IsCanvasRoot()) {
     const Rect screen = ScreenArea();
-    return {screen, screen.Min() + Mul(Vector2(screen.width, screen.height), pivot_)};
+    return {screen, screen.Min() + Mul(Vector2(screen.width, screen.height), pivot_),
+            GetComponent<Canvas>()->ScaleFactor()};
   }
-  const Rect parent = ParentRect();
+  Rect parent = ScreenArea();
+  float scale = 1;
+  if (const RectTransform* above = LayoutParent()) {
+    const Frame& frame = above->Current();
+    parent = frame.rect;
+    scale = frame.scale;
+  } else if (Canvas* canvas = GetCanvas()) {
+    scale = canvas->RootCanvas()->ScaleFactor();
+  }
   const Vector2 parentSize{parent.width, parent.height};
   const Vector2 lo = parent.Min() + Mul(parentSize, anchorMin_);
   const Vector2 hi = parent.Min() + Mul(parentSize, anchorMax_);
-  const float scale = ScaleFactor();
   const Vector2 size = (hi - lo) + sizeDelta_ * scale;
   const Vector2 pivotPoint = lo + Mul(hi - lo, pivot_) + anchoredPosition * scale;
   const Vector2 corner = pivotPoint - Mul(size, pivot_);
-  return {{corner.x, corner.y, std::max(0.0f, size.x), std::max(0.0f, size.y)}, pivotPoint};
+  return {{corner.x, corner.y, std::max(0.0f, size.x), std::max(0.0f, size.y)}, pivotPoint,
+          scale};
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
   if (!writtenLocal_ || IsCanvasRoot()) return anchoredPosition_;
   if (Near(transform()->LocalPosition(), *writtenLocal_)) return anchoredPosition_;
   // A script moved the object itself: that move is where the object now is.
-  const Vector2 laidOut = Compute(anchoredPosition_).pivotPoint;
+  const Frame laidOut = Compute(anchoredPosition_);
   const Vector3 now = transform()->Position();
-  const float scale = ScaleFactor();
-  return anchoredPosition_ + (Vector2(now.x, now.y) - laidOut) / (scale > 0 ? scale : 1.0f);
+  const float scale = laidOut.scale;
+  return anchoredPosition_ +
+         (Vector2(now.x, now.y) - laidOut.pivotPoint) / (scale > 0 ? scale : 1.0f);
 }
 
 Vector2 RectTransform::Size() const {
-  const Rect r = Compute(AnchoredPosition()).rect;
-  const float scale = ScaleFactor();
-  return Vector2(r.width, r.height) / (scale > 0 ? scale : 1.0f);
+  const Frame& f = Current();
+  return Vector2(f.rect.width, f.rect.height) / (f.scale > 0 ? f.scale : 1.0f);
 }
 
-RectTransform::Rect RectTransform::ScreenRect() const { return Compute(AnchoredPosition()).rect; }
+RectTransform::Rect RectTransform::ScreenRect() const { return Current().rect; }
 
 void RectTransform::LayoutSelf() {
+  // Cleared first: computing reads the parent's frame, never this one.
+  marked_ = false;
+  screenGeneration_ = Screen::Generation();
   anchoredPosition_ = AnchoredPosition();
-  const Frame frame = Compute(anchoredPosition_);
-  const Vector3 target{frame.pivotPoint.x, frame.pivotPoint.y, 0};
-  if (!Near(transform()->Position(), target)) transform()->SetPosition(target);
-  writtenLocal_ = transform()->LocalPosition();
+  frame_ = Compute(anchoredPosition_);
+  const Vector3 target{frame_.pivotPoint.x, frame_.pivotPoint.y, 0};
+  Transform* t = transform();
+  if (!Near(t->Position(), target)) {
+    writing_ = true;
+    t->SetPosition(target);
+    writing_ = false;
+  }
+  writtenLocal_ = t->LocalPosition();
+  t->WatchLayout(this);
 }
 
 void RectTransform::LayoutSubtree() {
   LayoutSelf();
-  LayoutBelow(*transform());
+  ForEachChildRect(*transform(), [](RectTransform& rect) { rect.LayoutSubtree(); });
+}
+
+void RectTransform::LayoutMarked() {
+  const bool stale = Stale();
+  if (!stale && !markedBelow_) return;
+  markedBelow_ = false;
+  if (stale) LayoutSelf();
+  ForEachChildRect(*transform(), [](RectTransform& rect) { rect.LayoutMarked(); });
+}
+
+// A marked rectangle has only marked ones below it, so marking stops at the first it meets.
+void RectTransform::MarkBelow() {
+  if (marked_) return;
+  marked_ = true;
+  ForEachChildRect(*transform(), [](RectTransform& rect) { rect.MarkBelow(); });
+}
+
+void RectTransform::FlagUpward() {
+  for (RectTransform* above = LayoutParent(); above != nullptr && !above->markedBelow_;
+       above = above->LayoutParent()) {
+    above->markedBelow_ = true;
+  }
+}
+
+void RectTransform::MarkForLayout() {
+  MarkBelow();
+  FlagUpward();
+}
+
+void RectTransform::Awake() { MarkForLayout(); }
+
+void RectTransform::OnTransformMoved() {
+  if (!writing_) MarkForLayout();
 }
 
 bool RectTransform::Accept(Vector2 v, const char* what) const {

@@ -3,16 +3,19 @@
 //
 // It sits beside the object's Transform instead of replacing it: the Transform stays the one
 // place an object's position lives, and the RectTransform writes the pivot's screen position
-// in pixels (z 0) into it whenever layout runs (when its fields are set, and on every frame
-// for objects under a live canvas, so a new screen size is taken up at once). A script that
-// moves the Transform itself (a stick's knob) is followed: the next layout turns that move
-// into a new anchored position instead of undoing it.
+// in pixels (z 0) into it whenever layout runs: at once when its fields are set, and in the
+// event system's pass once a frame for what changed otherwise (a new screen size or canvas
+// scale, a new parent, a move made on the Transform). Each rectangle keeps what it last
+// computed, so a frame where nothing changed lays nothing out. A script that moves the
+// Transform itself (a stick's knob) is followed: the next layout turns that move into a new
+// anchored position instead of undoing it.
 //
 // Sizes and positions are in canvas units (pixels of the canvas's 1920x1080 reference); the
 // canvas's scale factor turns them into screen pixels. Transform scale and rotation are not
 // applied to layout or drawing.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -25,6 +28,9 @@ class Canvas;
 
 class RectTransform final : public Component {
  public:
+  RectTransform() = default;
+  RectTransform(const RectTransform& other);
+
   // A rectangle in screen pixels, from its bottom-left corner.
   struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -67,16 +73,30 @@ class RectTransform final : public Component {
   // Writes the pivot position into the Transform, after taking up any move made to it
   // directly; then the same for every RectTransform below.
   void LayoutSubtree();
+  // Marks this rectangle and everything below it for the next pass.
+  void MarkForLayout();
+  // The pass: lays out what was marked, or computed for another screen size, at or below here.
+  void LayoutMarked();
+
+  void Awake() override;
+  void OnTransformMoved() override;
 
  private:
   struct Frame {
     Rect rect;
     Vector2 pivotPoint;  // screen pixels
+    float scale = 1;     // screen pixels per canvas unit
   };
+  // What was last laid out, after laying out again when it is out of date.
+  const Frame& Current() const;
+  bool Stale() const;
   Frame Compute(Vector2 anchoredPosition) const;
-  Rect ParentRect() const;
+  // The nearest RectTransform above, through plain objects; null at the top.
+  RectTransform* LayoutParent() const;
   bool IsCanvasRoot() const;
   void LayoutSelf();
+  void MarkBelow();
+  void FlagUpward();
   bool Accept(Vector2 v, const char* what) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
@@ -86,6 +106,11 @@ class RectTransform final : public Component {
   Vector2 anchoredPosition_;
   // The local position layout last wrote; a different one means a script moved the object.
   std::optional<Vector3> writtenLocal_;
+  Frame frame_;
+  std::uint32_t screenGeneration_ = 0;  // the screen size frame_ was computed for
+  bool marked_ = true;                  // frame_ must be computed again
+  bool markedBelow_ = false;            // something below is marked
+  bool writing_ = false;                // layout itself is moving the Transform
 };
 
 }  // namespace iron

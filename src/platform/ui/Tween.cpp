@@ -32,8 +32,8 @@ float EaseValue(Ease ease, float t) {
 namespace {
 
 Scene* SceneOf(const Object* object) {
-  if (const auto* go = dynamic_cast<const GameObject*>(object)) return go->scene();
-  if (const auto* c = dynamic_cast<const Component*>(object)) {
+  if (const auto* go = object != nullptr ? object->AsGameObject() : nullptr) return go->scene();
+  if (const auto* c = object != nullptr ? object->AsComponent() : nullptr) {
     return c->gameObject() != nullptr ? c->gameObject()->scene() : nullptr;
   }
   return Engine::HasCurrent() ? &Engine::Current().ActiveScene() : nullptr;

@@ -69,7 +69,7 @@ bool TweenSystem::Guarded(const Entry& entry, std::string_view what,
                           const std::function<void()>& call) {
   Object* target =
       entry.setup.target.IsNull() ? nullptr : ObjectRegistry::Get().Resolve(entry.setup.target);
-  if (auto* component = dynamic_cast<Component*>(target)) {
+  if (auto* component = target != nullptr ? target->AsComponent() : nullptr) {
     bool ok = true;
     GuardCallin(*component, what, [&] {
       try {

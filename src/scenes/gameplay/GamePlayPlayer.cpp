@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 #include <string>
 
 #include "core/GameManager.h"
@@ -32,6 +34,7 @@
 #include "player/PlayerHealthManager.h"
 #include "player/RollControl.h"
 #include "player/TPUserControl.h"
+#include "scenes/city/CityLayout.h"
 #include "scenes/city/CityPalette.h"
 #include "scenes/gameplay/FootStepGate.h"
 #include "scenes/gameplay/GamePlayLevels.h"
@@ -302,6 +305,18 @@ GameObject* WorldPopUp(Scene& scene, const std::string& name, Color color, bool 
   return sign;
 }
 
+constexpr float kPickupSpacing = 14;
+constexpr int kMinPickups = 4;  // one of each kind
+constexpr int kMaxPickups = 12;
+constexpr float kClearOfCrates = 3.5f;
+
+// The city's streets run along X and Z a block's pitch apart, through the origin.
+bool OnStreet(float coordinate) {
+  const float pitch = CityLayout{}.Pitch();
+  const float r = std::fmod(std::fabs(coordinate), pitch);
+  return r < 0.5f || r > pitch - 0.5f;
+}
+
 Transform* StartPoint(const GameController& controller) {
   if (controller.Levels.empty()) return nullptr;
   const int level = std::clamp(GameManager::Instance().CurrentLevel, 1,
@@ -314,13 +329,43 @@ Transform* StartPoint(const GameController& controller) {
 std::vector<Vector3> LevelPickupSpots(int levelNumber) {
   const std::vector<LevelPlan>& plans = GamePlayLevelPlans();
   if (levelNumber < 1 || levelNumber > static_cast<int>(plans.size())) return {};
-  // A third and two thirds of the way to each marker, so the straight way there passes both.
+  // The way from one marker to the next: along the street the first stands on, round the
+  // corner, then along the street of the second.
+  const LevelPlan& plan = plans[static_cast<std::size_t>(levelNumber - 1)];
+  std::vector<Vector3> way{Vector3::zero()};
+  for (const LevelPlan::Goal& goal : plan.goals) {
+    const Vector3 from = way.back();
+    const Vector3 to = goal.position;
+    if (OnStreet(from.z) && OnStreet(to.x)) {
+      way.push_back({to.x, 0, from.z});
+    } else if (OnStreet(from.x) && OnStreet(to.z)) {
+      way.push_back({from.x, 0, to.z});
+    }
+    way.push_back(to);
+  }
+  float length = 0;
+  for (std::size_t i = 1; i < way.size(); ++i) length += Vector3::Distance(way[i - 1], way[i]);
+  // Evenly along the way, every few metres, enough for each kind at least once.
+  const int count = std::clamp(static_cast<int>(length / kPickupSpacing), kMinPickups, kMaxPickups);
   std::vector<Vector3> spots;
-  Vector3 from = Vector3::zero();
-  for (const LevelPlan::Goal& goal : plans[static_cast<std::size_t>(levelNumber - 1)].goals) {
-    spots.push_back(Vector3::Lerp(from, goal.position, 1.0f / 3));
-    spots.push_back(Vector3::Lerp(from, goal.position, 2.0f / 3));
-    from = goal.position;
+  std::size_t leg = 1;
+  float legStart = 0;
+  for (int n = 1; n <= count && way.size() > 1; ++n) {
+    const float at = length * static_cast<float>(n) / static_cast<float>(count + 1);
+    while (leg + 1 < way.size() && at > legStart + Vector3::Distance(way[leg - 1], way[leg])) {
+      legStart += Vector3::Distance(way[leg - 1], way[leg]);
+      ++leg;
+    }
+    const float legLength = Vector3::Distance(way[leg - 1], way[leg]);
+    Vector3 spot =
+        Vector3::Lerp(way[leg - 1], way[leg], legLength > 0 ? (at - legStart) / legLength : 0);
+    // Beside a crate of the level, not on it.
+    for (const Vector3& crate : plan.crates) {
+      if (Vector3::Distance(spot, crate) >= kClearOfCrates) continue;
+      const Vector3 along = (way[leg] - way[leg - 1]).Normalized();
+      spot += Vector3(along.z, 0, -along.x) * kClearOfCrates;
+    }
+    spots.push_back(spot);
   }
   return spots;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "AnimatorFixture.h"
+#include "platform/core/Script.h"
 
 namespace iron::animtest {
 namespace {

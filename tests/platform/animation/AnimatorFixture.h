@@ -15,6 +15,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/core/Scene.h"
 #include "support/EngineFixture.h"
+#include "platform/core/Script.h"
 
 namespace iron::animtest {
 

@@ -7,6 +7,7 @@
 
 #include "AnimatorFixture.h"
 #include "platform/core/Time.h"
+#include "platform/core/Script.h"
 
 namespace iron::animtest {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Scene.h"
 #include "support/EngineFixture.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 namespace {
@@ -27,6 +28,13 @@ class Sequencer : public Script {
   Coroutine Forever() {
     for (;;) {
       ++ticks;
+      co_await NextFrame{};
+    }
+  }
+  // Counts into a place that outlives the script, so a resume after its end would show.
+  Coroutine CountInto(int* count) {
+    for (;;) {
+      ++*count;
       co_await NextFrame{};
     }
   }
@@ -161,10 +169,13 @@ TEST_F(CoroutineTest, FailingSequenceIsLoggedAndEnds) {
 
 TEST_F(CoroutineTest, DestroyedOwnerNeverResumes) {
   Sequencer* s = MakeSequencer();
-  s->StartCoroutine(s->Forever());
+  int count = 0;
+  s->StartCoroutine(s->CountInto(&count));
+  Step(2);
+  ASSERT_EQ(count, 3) << "once at the start, then once a frame";
   Destroy(s->gameObject());
-  Step(3);  // under the address sanitizer, a resumed dead frame would be caught here
-  SUCCEED();
+  Step(3);  // under the address sanitizer, a resumed dead frame would also be caught here
+  EXPECT_EQ(count, 4) << "the frame of the Destroy still runs it; none after";
 }
 
 TEST_F(CoroutineTest, InvokeAndInvokeRepeatingFireInGameTime) {
@@ -178,9 +189,17 @@ TEST_F(CoroutineTest, InvokeAndInvokeRepeatingFireInGameTime) {
   EXPECT_FALSE(s->IsInvoking("Tick"));
 
   s->InvokeRepeating("Tick", 0.0f, 0.1f);
-  Step(50);  // one second: fired at 0, 0.1, ... 1.0 less the last that may be due
-  EXPECT_GE(s->ticks, 10);
-  EXPECT_LE(s->ticks, 12);
+  Step();
+  EXPECT_EQ(s->ticks, 2) << "a repeat with no delay fires in the next frame";
+  // Repeats keep to the time of the call: the k-th is due k tenths (5k frames) after it.
+  int frames = 1;
+  for (int tenth = 1; tenth <= 10; ++tenth) {
+    Step(5 * tenth - 1 - frames);
+    frames = 5 * tenth;
+    EXPECT_EQ(s->ticks, 1 + tenth) << "not yet at " << tenth << " tenths";
+    Step();
+    EXPECT_EQ(s->ticks, 2 + tenth) << "fired at " << tenth << " tenths of a second";
+  }
   s->CancelInvoke("Tick");
   const int ticks = s->ticks;
   Step(10);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Scene.h"
 #include "support/EngineFixture.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 namespace {

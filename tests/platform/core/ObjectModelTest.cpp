@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "support/EngineFixture.h"
 #include "support/VectorExpect.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 namespace {

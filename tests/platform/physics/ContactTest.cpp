@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "PhysicsFixture.h"
+#include "platform/core/Script.h"
 
 namespace iron::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsQueries.h"
 
 namespace iron::testing {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(QueryTest, AQueryCanPassByOneBody) {
   // A ball starting inside the kinematic body at 6 and sweeping on through it: the body is
   // hit at once unless the query passes it by, when the wall behind it is found instead.
   GameObject* body = GameObject::Find("Body");
-  auto& world = scene().GetSystem<PhysicsWorld>();
+  PhysicsQueries world(scene().GetSystem<PhysicsWorld>());
   RaycastHit hit;
   const PhysicsWorld::Query plain{Physics::AllLayers, false};
   ASSERT_TRUE(world.SphereCast({5.9f, 0, 0}, 0.1f, {1, 0, 0}, 5, plain, &hit));

@@ -13,6 +13,7 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderWorld.h"
 #include "support/EngineFixture.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 namespace {

@@ -103,6 +103,67 @@ TEST_F(LayoutTest, AMoveMadeOnTheTransformIsKeptByLayout) {
   EXPECT_NEAR(knob->transform()->Position().x, 145, 1e-3);
 }
 
+// Layout keeps what it computed; each of these changes must still reach the elements below.
+TEST_F(LayoutTest, AnElementGivenANewParentIsLaidOutAgainstIt) {
+  Image* left = UiBuilder::CreatePanel(
+      root(), "Left", UiLayout::At(UiLayout::BottomLeft, {0, 0}, {400, 400}), Color::gray());
+  Image* right = UiBuilder::CreatePanel(
+      root(), "Right", UiLayout::At(UiLayout::BottomLeft, {1000, 0}, {400, 400}), Color::gray());
+  Image* dot = UiBuilder::CreatePanel(left->transform(), "Dot",
+                                      UiLayout::At(UiLayout::Center, {0, 0}, {10, 10}),
+                                      Color::white());
+  Step();
+  ASSERT_NEAR(dot->ScreenRect().Center().x, 200, 1e-3);
+  dot->transform()->SetParent(right->transform(), false);
+  EXPECT_NEAR(dot->ScreenRect().Center().x, 1200, 1e-3) << "asked at once";
+  Step();
+  EXPECT_NEAR(dot->transform()->Position().x, 1200, 1e-3);
+}
+
+TEST_F(LayoutTest, ACanvasScaleChangeReachesEveryElementOnTheNextFrame) {
+  Image* panel = UiBuilder::CreatePanel(
+      root(), "Panel", UiLayout::At(UiLayout::BottomLeft, {100, 100}, {200, 200}), Color::gray());
+  Image* inner = UiBuilder::CreatePanel(panel->transform(), "Inner",
+                                        UiLayout::At(UiLayout::TopRight, {0, 0}, {20, 20}),
+                                        Color::white());
+  Step();
+  canvas->referenceResolution = {960, 540};  // twice the scale on the same screen
+  Step();
+  EXPECT_NEAR(panel->transform()->Position().x, 200, 1e-3);
+  EXPECT_NEAR(inner->transform()->Position().x, 200 + 400, 1e-3);
+  EXPECT_NEAR(inner->ScreenRect().width, 40, 1e-3);
+}
+
+TEST_F(LayoutTest, AHiddenElementIsInPlaceWhenShown) {
+  Image* panel = UiBuilder::CreatePanel(
+      root(), "Panel", UiLayout::At(UiLayout::BottomLeft, {0, 0}, {200, 200}), Color::gray());
+  Image* badge = UiBuilder::CreatePanel(panel->transform(), "Badge",
+                                        UiLayout::At(UiLayout::Center, {0, 0}, {20, 20}),
+                                        Color::white());
+  badge->gameObject()->SetActive(false);
+  Step();
+  panel->rectTransform()->SetAnchoredPosition({500, 300});
+  Step();
+  badge->gameObject()->SetActive(true);
+  EXPECT_NEAR(badge->transform()->Position().x, 600, 1e-3);
+  EXPECT_NEAR(badge->transform()->Position().y, 400, 1e-3);
+}
+
+// A script moving a group moves what is inside it with it, and the move is kept.
+TEST_F(LayoutTest, MovingAGroupOnItsTransformCarriesItsChildren) {
+  Image* group = UiBuilder::CreatePanel(
+      root(), "Group", UiLayout::At(UiLayout::BottomLeft, {100, 100}, {200, 200}), Color::gray());
+  Image* child = UiBuilder::CreatePanel(group->transform(), "Child",
+                                        UiLayout::At(UiLayout::BottomLeft, {10, 10}, {20, 20}),
+                                        Color::white());
+  Step();
+  group->transform()->SetPosition({400, 100, 0});
+  Step(2);
+  EXPECT_NEAR(group->transform()->Position().x, 400, 1e-3);
+  EXPECT_NEAR(child->ScreenRect().x, 410, 1e-3);
+  EXPECT_NEAR(child->transform()->Position().x, 410, 1e-3);
+}
+
 TEST_F(LayoutTest, NonFiniteLayoutValuesAreRefusedAndLogged) {
   Image* box = UiBuilder::CreatePanel(
       root(), "Box", UiLayout::At(UiLayout::Center, {0, 0}, {100, 100}), Color::white());

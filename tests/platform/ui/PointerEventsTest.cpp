@@ -7,6 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/TweenSystem.h"
+#include "platform/core/Script.h"
 
 namespace iron {
 namespace {

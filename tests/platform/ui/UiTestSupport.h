@@ -9,6 +9,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/UiBuilder.h"
 #include "support/EngineFixture.h"
+#include "platform/core/Script.h"
 
 namespace iron::testing {
 

@@ -97,14 +97,35 @@ TEST_F(GamePlayPlayerTest, TheKeysChangeFormsWithOneCameraInPlayAtATime) {
   EXPECT_FALSE(log.Contains("ignored"));
 }
 
+// Each form, shown after its change, goes forwards on W: the car drives, the animal rolls.
+TEST_F(GamePlayPlayerTest, TheCarDrivesAndTheAnimalRollsOnTheKeys) {
+  Handler& h = Play(1);
+  const struct {
+    KeyCode key;
+    GameObject* moved;
+  } forms[] = {{KeyCode::Alpha2, h.Car_Player.get()},
+               {KeyCode::Alpha1, nullptr},
+               {KeyCode::Alpha3, h.Lizard_Player->transform()->GetChild(1)->gameObject()}};
+  for (const auto& form : forms) {
+    Tap(form.key);
+    StepSeconds(2.5f);
+    if (form.moved == nullptr) continue;
+    const Vector3 start = form.moved->transform()->Position();
+    const Vector3 ahead = Camera::main()->transform()->Forward();
+    Key(KeyCode::W, true);
+    StepSeconds(2);
+    Key(KeyCode::W, false);
+    const Vector3 moved = form.moved->transform()->Position() - start;
+    EXPECT_GT(Vector3::Dot(moved, Vector3(ahead.x, 0, ahead.z).Normalized()), 1.5f)
+        << form.moved->name << " moved " << moved.x << ", " << moved.z;
+  }
+}
+
 TEST_F(GamePlayPlayerTest, EveryLevelHasPickupsOfEachKindAlongItsWay) {
   for (int level = 1; level <= 6; ++level) {
     Play(level);
     for (const char* tag : {"Coin", "Germs", "Cash", "Health"}) {
-      const std::size_t count = GameObject::FindGameObjectsWithTag(tag).size();
-      // Level 1 has one marker: two pickups, a coin and a gem.
-      if (level == 1 && (std::string(tag) == "Cash" || std::string(tag) == "Health")) continue;
-      EXPECT_GE(count, 1u) << tag << " in level " << level;
+      EXPECT_GE(GameObject::FindGameObjectsWithTag(tag).size(), 1u) << tag << " in level " << level;
     }
   }
 }

@@ -1,0 +1,191 @@
+// What one frame costs: component lookups by type, interface layout after a change and when
+// nothing changed, and the headless gameplay frame, in time and in heap allocations (counted
+// by the allocator below, which this program puts in place of the standard one).
+#include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bench/support/RatioReporter.h"
+#include "core/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Script.h"
+#include "platform/render/Screen.h"
+#include "platform/services/Application.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiBuilder.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+std::uint64_t allocations = 0;
+// With IRONSHIFT_ALLOC_TRACE set, each allocation made while `tracing` prints its call stack,
+// which is how to find what a steady frame allocates.
+bool tracing = false;
+bool inTrace = false;
+
+void Trace() {
+  if (!tracing || inTrace) return;
+  inTrace = true;
+  void* frames[24];
+  const int depth = backtrace(frames, 24);
+  static const char kLine[] = "---- allocation\n";
+  (void)!write(2, kLine, sizeof kLine - 1);
+  backtrace_symbols_fd(frames, depth, 2);
+  inTrace = false;
+}
+}  // namespace
+
+// The replacements below pair malloc with free themselves; the compiler, seeing the standard
+// names, takes them for the standard pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  Trace();
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++allocations;
+  Trace();
+  return std::malloc(size != 0 ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace iron {
+namespace {
+
+class Filler : public Script {};
+class Wanted final : public Script {};
+
+// The component asked for is the last of eight (the transform and seven scripts).
+void BM_GetComponent_LastOfEight(benchmark::State& state) {
+  Engine engine;
+  GameObject* go = engine.ActiveScene().CreateGameObject("Actor");
+  for (int i = 0; i < 6; ++i) go->AddComponent<Filler>();
+  go->AddComponent<Wanted>();
+  for (auto _ : state) benchmark::DoNotOptimize(go->GetComponent<Wanted>());
+}
+BENCHMARK(BM_GetComponent_LastOfEight);
+
+// By a base class: the first of the seven scripts answers.
+void BM_GetComponent_ByBase(benchmark::State& state) {
+  Engine engine;
+  GameObject* go = engine.ActiveScene().CreateGameObject("Actor");
+  for (int i = 0; i < 7; ++i) go->AddComponent<Filler>();
+  for (auto _ : state) benchmark::DoNotOptimize(go->GetComponent<Behaviour>());
+}
+BENCHMARK(BM_GetComponent_ByBase);
+
+// 500 elements in a tree five deep: four groups under the canvas, four under each of those,
+// and so on, the last level partly filled.
+constexpr int kElements = 500;
+
+struct LayoutScene {
+  Engine engine;
+  EventSystem* events = nullptr;
+  std::vector<RectTransform*> elements;
+
+  LayoutScene() {
+    Screen::SetResolution(1920, 1080);
+    Scene& scene = engine.ActiveScene();
+    Canvas* canvas = UiBuilder::CreateCanvas(scene, "HUD");
+    for (int i = 0; i < kElements; ++i) {
+      Transform* parent = i < 4 ? canvas->transform() : elements[(i - 4) / 4]->transform();
+      const UiLayout layout = UiLayout::At(UiLayout::TopLeft, {4, -4}, {40, 20});
+      elements.push_back(UiBuilder::CreateGroup(parent, "Element", layout));
+    }
+    events = EventSystem::Current();
+    events->LayoutCanvases();
+  }
+};
+
+void BM_UiLayout_Steady(benchmark::State& state) {
+  LayoutScene ui;
+  const std::uint64_t before = allocations;
+  for (auto _ : state) ui.events->LayoutCanvases();
+  state.counters["allocations"] =
+      static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UiLayout_Steady);
+
+// One group of the top level moves (a quarter of the tree follows), then the frame's pass.
+void BM_UiLayout_OneChange(benchmark::State& state) {
+  LayoutScene ui;
+  RectTransform* group = ui.elements[1];
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    group->SetAnchoredPosition({flip ? 40.0f : 4.0f, -4});
+    ui.events->LayoutCanvases();
+  }
+}
+BENCHMARK(BM_UiLayout_OneChange);
+
+// The gameplay scene of level 1 as the headless runner plays it, after it has settled.
+struct GameplayRun {
+  std::filesystem::path data;
+  std::unique_ptr<Engine> engine;
+
+  GameplayRun() {
+    data = std::filesystem::temp_directory_path() / "ironshift-bench-frame";
+    std::filesystem::remove_all(data);
+    Application::SetHeadless(true);
+    Application::SetDataPathOverride(data.string());
+    engine = std::make_unique<Engine>(EngineOptions{1, true});
+    RegisterGameScenes(engine->Scenes());
+    GameManager::Instance().CurrentLevel = 1;
+    engine->Scenes().LoadNow("GamePlay");
+    for (int i = 0; i < 300; ++i) engine->Frame(1.0f / 60.0f);
+  }
+  ~GameplayRun() {
+    engine.reset();
+    std::filesystem::remove_all(data);
+  }
+};
+
+void BM_GameplayFrame_Headless(benchmark::State& state) {
+  GameplayRun run;
+  tracing = std::getenv("IRONSHIFT_ALLOC_TRACE") != nullptr;
+  const std::uint64_t before = allocations;
+  for (auto _ : state) run.engine->Frame(1.0f / 60.0f);
+  tracing = false;
+  state.counters["allocations"] =
+      static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+  state.counters["objects"] =
+      static_cast<double>(run.engine->ActiveScene().GetRootGameObjects().size());
+  state.SetLabel(run.engine->ActiveScene().Name());
+}
+BENCHMARK(BM_GameplayFrame_Headless)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace iron
+
+int main(int argc, char** argv) {
+  return iron::bench::RunWithRatios(
+      argc, argv,
+      {{"BM_GetComponent_LastOfEight", "", 5.0, "GetComponent, the last of 8 components (ns)"},
+       {"BM_GetComponent_ByBase", "", 5.0, "GetComponent by a base class (ns)"},
+       {"BM_UiLayout_Steady", "", 5000.0, "layout of 500 elements, nothing changed (ns)"},
+       {"BM_UiLayout_Steady", "", 0.0, "allocations of a steady layout pass", "allocations"},
+       {"BM_UiLayout_OneChange", "", 50000.0, "layout of 500 elements after one change (ns)"},
+       {"BM_GameplayFrame_Headless", "", 40.0, "headless gameplay frame, level 1 (us)"},
+       {"BM_GameplayFrame_Headless", "", 0.0, "allocations of a steady gameplay frame",
+        "allocations"}});
+}
