@@ -99,7 +99,7 @@ TEST_F(LevelTest, ALevelWithoutObjectivesIsWonByTheFirstCheck) {
   LevelSpec empty;
   empty.objectives = 0;
   Play({empty});
-  EXPECT_TRUE(log.Lines(LogLevel::Error).size() >= 1);
+  EXPECT_EQ(log.Lines(LogLevel::Error), (std::vector<std::string>{kNoObjectives}));
   EXPECT_EQ(log.Count(kNoObjectives), 1u);
   EXPECT_EQ(session().Objectives, 0);
   session().TaskComplete();

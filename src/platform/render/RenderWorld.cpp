@@ -126,12 +126,14 @@ void RenderWorld::UpdateVisibility() {
     Camera::Frustum frustum;
     const Camera* camera;
   };
-  std::vector<View> views;
-  views.reserve(cameras_.size());
+  // Kept from frame to frame so a steady frame allocates nothing; filled anew each time.
+  static std::vector<View> views;
+  static std::vector<Change> changes;
+  views.clear();
   for (const Camera* camera : cameras_) views.push_back({camera->GetFrustum(), camera});
 
-  std::vector<Change> changes = std::move(left_);
-  left_.clear();
+  changes.clear();
+  changes.swap(left_);
   for (Renderer* renderer : renderers_.Members()) {
     Bounds box;
     bool seen = false;
@@ -145,7 +147,9 @@ void RenderWorld::UpdateVisibility() {
     renderer->visible_ = seen;
     changes.push_back({Ref<Renderer>(renderer), seen});
   }
+  // Handlers may make or end renderers (which queue into left_), never a visibility pass.
   Deliver(changes);
+  changes.clear();
 }
 
 void RenderWorld::Deliver(const std::vector<Change>& changes) {

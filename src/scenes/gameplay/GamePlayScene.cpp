@@ -10,6 +10,7 @@
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayRobotAttacks.h"
 #include "scenes/gameplay/GamePlayTraffic.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
@@ -82,6 +83,7 @@ void BuildGamePlay(Scene& scene) {
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
   BuildGamePlayTraffic(scene, city, *handler);
   BuildGamePlayHud(scene, *handler);
+  BuildRobotAttacks(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 
