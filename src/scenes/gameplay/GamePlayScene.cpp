@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
@@ -77,6 +78,7 @@ void BuildGamePlay(Scene& scene) {
   // The player's forms, each with its own camera, at the start of the level being played.
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
   BuildGamePlayHud(scene, *handler);
+  BuildCarGun(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 
