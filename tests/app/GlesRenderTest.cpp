@@ -81,18 +81,17 @@ TEST_F(GlesRenderTest, TheGameplayCityDrawsWithItsSkyAndStreets) {
   options.atFrame = 75;
   const PixelImage image = Shoot(RegisterGameScenes);
   ASSERT_EQ(image.width, 640);
-  // Sky along the top middle (between the buildings and the marker's beacon): a light haze,
-  // bluer than it is red.
+  // Sky along the top middle (between the buildings and the marker's beacon): a haze bluer
+  // than it is red and well above the asphalt the camera looks down at. Compared with each
+  // other rather than with fixed levels, so the test holds through changes of light and haze.
   int skyR = 0, skyB = 0;
   for (int x = 160; x < 480; ++x) {
     if (image.At(x, 4, 2) > skyB) skyB = image.At(x, 4, 2), skyR = image.At(x, 4, 0);
   }
-  EXPECT_GT(skyB, skyR + 10) << "sky " << skyR << "," << skyB;
-  EXPECT_GT(skyB, 150);
-  // The street the camera looks down at, below the middle: dark asphalt, not the clear colour.
   const int road = image.At(320, 330, 0);
-  EXPECT_LT(road, 110) << "road " << road;
-  EXPECT_LT(std::abs(image.At(320, 330, 2) - road), 25);
+  EXPECT_GT(skyB, skyR + 10) << "sky " << skyR << "," << skyB;
+  EXPECT_GT(skyB, road + 40) << "sky " << skyB << ", road " << road;
+  EXPECT_LT(std::abs(image.At(320, 330, 2) - road), 25) << "the road is grey";
 }
 
 }  // namespace

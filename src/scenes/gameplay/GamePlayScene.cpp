@@ -10,6 +10,7 @@
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayRobotAttacks.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
 #include "scenes/gameplay/LevelClock.h"
@@ -78,6 +79,7 @@ void BuildGamePlay(Scene& scene) {
   // The player's forms, each with its own camera, at the start of the level being played.
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
   BuildGamePlayHud(scene, *handler);
+  BuildRobotAttacks(scene, *handler);
   BuildCarGun(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }

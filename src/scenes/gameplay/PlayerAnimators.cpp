@@ -1,15 +1,21 @@
 #include "scenes/gameplay/PlayerAnimators.h"
 
 #include "platform/animation/AnimatorController.h"
+#include "scenes/gameplay/RobotAttackStates.h"
 
 namespace iron {
 
 namespace {
 using C = AnimatorController;
+
+C::Definition WithAttacks(C::Definition robot) {
+  RobotAttackStates::AddTo(robot);
+  return robot;
 }
+}  // namespace
 
 std::shared_ptr<const AnimatorController> PlayerAnimators::Robot() {
-  static const auto controller = C::Create({
+  static const auto controller = C::Create(WithAttacks({
       .name = "Robot",
       .parameters = {C::Parameter::Float("Forward"), C::Parameter::Float("Turn"),
                      C::Parameter::Float("Jump"), C::Parameter::Bool("OnGround", true),
@@ -25,7 +31,7 @@ std::shared_ptr<const AnimatorController> PlayerAnimators::Robot() {
                       {.from = "Airborne", .to = "Grounded",
                        .conditions = {C::Condition::If("OnGround")}, .duration = 0.1f}},
       .defaultState = "Grounded",
-  });
+  }));
   return controller;
 }
 

@@ -8,6 +8,8 @@
 #include "core/SaveLoad.h"
 #include "level/GameController.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "scenes/GameLayers.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -21,6 +23,22 @@
 
 namespace iron {
 namespace {
+
+// Something on the enemies' layer that counts the blows it takes.
+class Dummy : public Script {
+ public:
+  int hits = 0;
+  float taken = 0;
+  void RecieveDamage(float amount) {
+    ++hits;
+    taken += amount;
+  }
+  const MethodTable& Methods() const override {
+    static const MethodTable table{{Method<&Dummy::RecieveDamage>("RecieveDamage")},
+                                   &Script::Methods()};
+    return table;
+  }
+};
 
 class GamePlayPlayerTest : public testing::EngineTest {
  protected:
@@ -162,6 +180,37 @@ TEST_F(GamePlayPlayerTest, AnEmptyHealthBarLosesTheLevel) {
   EXPECT_FALSE(GameManager::Instance().GameStatus);
   h.Robot_Player->SendMessage("RecieveDamage", 48.0f);
   EXPECT_EQ(GameManager::Instance().GameStatus, GameManager::kLooseStatus);
+}
+
+
+// A dummy standing `ahead` metres in front of the robot, its height of a robot.
+Dummy* DummyAhead(Scene& scene, GameObject& robot, float ahead) {
+  GameObject* dummy = scene.CreateGameObject("Dummy");
+  dummy->SetLayer(GameLayers::kEnemy);
+  const Transform& t = *robot.transform();
+  dummy->transform()->SetPosition(t.Position() + t.Forward() * ahead + Vector3(0, 1, 0));
+  dummy->AddComponent<BoxCollider>()->SetSize({1.2f, 2, 1.2f});
+  return dummy->AddComponent<Dummy>();
+}
+
+TEST_F(GamePlayPlayerTest, TheRobotsKickAndFireBallHurtWhatStandsBeforeIt) {
+  Handler& h = Play(1);
+  GameObject* robot = h.Robot_Player.get();
+  StepSeconds(0.5f);
+  // Every fist and foot is armed for the swing; each strikes at most once.
+  Dummy* close = DummyAhead(scene(), *robot, 1.3f);
+  Tap(KeyCode::K);
+  StepSeconds(1.0f);
+  EXPECT_GE(close->hits, 1) << "the kick lands";
+  EXPECT_LE(close->hits, 4);
+  EXPECT_FLOAT_EQ(close->taken, 20.0f * static_cast<float>(close->hits));
+
+  close->gameObject()->SetActive(false);
+  Dummy* far = DummyAhead(scene(), *robot, 9);
+  Tap(KeyCode::F);
+  StepSeconds(2.0f);
+  EXPECT_EQ(far->hits, 1) << "the thrown fire ball reaches it";
+  EXPECT_FLOAT_EQ(far->taken, 100);
 }
 
 }  // namespace
