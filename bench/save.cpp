@@ -1,7 +1,9 @@
 // The cost of saving progress: SaveProgress with a full record against the plain sequence of
 // the same work (digest of the same text, write, fsync, rename, fsync of the directory), and
 // the JSON and hash work on its own. Run it on a real disk: on tmpfs fsync costs nothing and
-// the comparison says little.
+// the comparison says little. Then the start-up with hostile save files: a save padded with
+// 50,000 unknown keys against reading and parsing the same file with the plain library, and a
+// value nested 100,000 deep, which is kept aside and replaced by a new game.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -10,7 +12,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +129,59 @@ void BM_SaveJsonAndHash(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveJsonAndHash);
 
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A save that verifies, with 50,000 keys no version of the game knows in front (700 KB).
+std::string SaveWithManyUnknownKeys() {
+  const std::string text =
+      SaveLoad::Serialize(*SaveData::Instance, SaveLoad::HashGenerator(SaveLoad::SaveObjectJSON()));
+  std::string keys;
+  for (int i = 0; i < 50000; ++i) keys += "\"unknown" + std::to_string(i) + "\": 1, ";
+  return std::string(text).insert(1, keys);
+}
+
+void BM_LoadSaveWithManyKeys(benchmark::State& state) {
+  DataDir dir;
+  WriteText(SaveLoad::GetSavePath(), SaveWithManyUnknownKeys());
+  for (auto _ : state) {
+    SaveData::Instance = std::make_unique<SaveData>();
+    SaveLoad::LoadProgress();
+    if (SaveData::Instance->Coins != 123456) state.SkipWithError("the save did not verify");
+  }
+}
+BENCHMARK(BM_LoadSaveWithManyKeys)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadAndParseOfManyKeys(benchmark::State& state) {
+  DataDir dir;
+  const std::filesystem::path file = dir.path() / "Plain.json";
+  WriteText(file, SaveWithManyUnknownKeys());
+  for (auto _ : state) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    benchmark::DoNotOptimize(nlohmann::json::parse(text.str()));
+  }
+}
+BENCHMARK(BM_PlainReadAndParseOfManyKeys)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSaveNestedDeeply(benchmark::State& state) {
+  DataDir dir;
+  const std::string nested =
+      "{\"Coins\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"Level\": 1}";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::error_code ignored;
+    std::filesystem::remove(SaveLoad::GetSavePath() + SaveLoad::kBadCopySuffix, ignored);
+    WriteText(SaveLoad::GetSavePath(), nested);
+    SaveData::Instance = std::make_unique<SaveData>();
+    state.ResumeTiming();
+    SaveLoad::LoadProgress();
+  }
+}
+BENCHMARK(BM_LoadSaveNestedDeeply)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace iron
 
@@ -132,6 +190,9 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_SaveProgress/repeats:15/manual_time", "BM_PlainSaveSequence/repeats:15/manual_time", 1.05,
         "SaveProgress, full record / plain digest, write, fsync, rename"},
-       {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"}},
+       {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"},
+       {"BM_LoadSaveWithManyKeys", "BM_PlainReadAndParseOfManyKeys", 2.0,
+        "start-up with 50,000 unknown keys / plain read and parse"},
+       {"BM_LoadSaveNestedDeeply", "", 100e6, "start-up with a save nested 100,000 deep (ns)"}},
       iron::bench::Repetitions::Interleaved);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/services/DateTimeText.h"
 #include "platform/services/Debug.h"
+#include "platform/services/LogExcerpt.h"
 
 namespace iron {
 
@@ -26,7 +27,7 @@ std::string DailyRewardsSaveableData::EarliestTimeText() {
 
 DateTime DailyRewardsSaveableData::ParseTime(std::string_view text) {
   if (std::optional<DateTime> parsed = DateTimeText::Parse(text)) return *parsed;
-  Debug::LogWarning("Daily rewards: the claim time '" + std::string(text) +
+  Debug::LogWarning("Daily rewards: the claim time '" + LogExcerpt(text) +
                     "' is not a date and time; counting it as the earliest one");
   return EarliestTime();
 }

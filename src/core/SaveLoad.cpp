@@ -13,13 +13,18 @@
 #include "core/SaveData.h"
 #include "platform/services/Application.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/BadCopies.h"
 #include "platform/services/Debug.h"
+#include "platform/services/JsonFileReader.h"
+#include "platform/services/LogExcerpt.h"
 
 namespace iron {
 
 namespace {
 
+// Written in the record's order; read key-sorted, which looks keys up fast.
 using Json = nlohmann::ordered_json;
+using ReadJson = nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr int kIndent = 4;
@@ -76,17 +81,17 @@ Json ToJson(const SaveData& record, std::string_view hash) {
 
 // Readers: a key of the wrong type, or a number out of range, leaves the field as it was; the
 // hash check then sees the difference.
-const Json* Field(const Json& object, const char* key) {
+const ReadJson* Field(const ReadJson& object, const char* key) {
   auto found = object.find(key);
   return found != object.end() ? &*found : nullptr;
 }
 
-void Read(const Json& object, const char* key, bool& out) {
-  if (const Json* v = Field(object, key); v != nullptr && v->is_boolean()) out = v->get<bool>();
+void Read(const ReadJson& object, const char* key, bool& out) {
+  if (const ReadJson* v = Field(object, key); v != nullptr && v->is_boolean()) out = v->get<bool>();
 }
 
-void Read(const Json& object, const char* key, int& out) {
-  const Json* v = Field(object, key);
+void Read(const ReadJson& object, const char* key, int& out) {
+  const ReadJson* v = Field(object, key);
   if (v == nullptr) return;
   if (v->is_number_unsigned()) {
     const auto value = v->get<std::uint64_t>();
@@ -97,34 +102,34 @@ void Read(const Json& object, const char* key, int& out) {
   }
 }
 
-void Read(const Json& object, const char* key, float& out) {
-  const Json* v = Field(object, key);
+void Read(const ReadJson& object, const char* key, float& out) {
+  const ReadJson* v = Field(object, key);
   if (v == nullptr || !v->is_number()) return;
   const double value = v->get<double>();
   if (std::isfinite(value) && std::fabs(value) <= FLT_MAX) out = static_cast<float>(value);
 }
 
-void Read(const Json& object, const char* key, std::string& out) {
-  if (const Json* v = Field(object, key); v != nullptr && v->is_string()) {
+void Read(const ReadJson& object, const char* key, std::string& out) {
+  if (const ReadJson* v = Field(object, key); v != nullptr && v->is_string()) {
     out = v->get<std::string>();
   }
 }
 
 // Calls `read` for each element of the array under `key` that is an object.
 template <class F>
-void ForEachObjectIn(const Json& object, const char* key, F&& read) {
-  const Json* array = Field(object, key);
+void ForEachObjectIn(const ReadJson& object, const char* key, F&& read) {
+  const ReadJson* array = Field(object, key);
   if (array == nullptr || !array->is_array()) return;
-  for (const Json& element : *array) {
+  for (const ReadJson& element : *array) {
     if (element.is_object()) read(element);
   }
 }
 
-PlayerSaveableAttributes PlayerFromJson(const Json& json) {
+PlayerSaveableAttributes PlayerFromJson(const ReadJson& json) {
   PlayerSaveableAttributes player;
   Read(json, "Name", player.Name);
-  if (const Json* colors = Field(json, "colors"); colors != nullptr && colors->is_array()) {
-    for (const Json& c : *colors) {
+  if (const ReadJson* colors = Field(json, "colors"); colors != nullptr && colors->is_array()) {
+    for (const ReadJson& c : *colors) {
       if (c.is_boolean()) player.colors.push_back(c.get<bool>());
     }
   }
@@ -133,11 +138,11 @@ PlayerSaveableAttributes PlayerFromJson(const Json& json) {
   return player;
 }
 
-std::optional<DailyRewardsSaveableData> DailyRewardsFromJson(const Json& object) {
-  const Json* json = Field(object, "dailyRewardsData");
+std::optional<DailyRewardsSaveableData> DailyRewardsFromJson(const ReadJson& object) {
+  const ReadJson* json = Field(object, "dailyRewardsData");
   if (json == nullptr || !json->is_object()) return std::nullopt;
   DailyRewardsSaveableData data;
-  ForEachObjectIn(*json, "rewards", [&](const Json& r) {
+  ForEachObjectIn(*json, "rewards", [&](const ReadJson& r) {
     Orv_DailyRewardSaveableAttributes reward;
     Read(r, "name", reward.name);
     Read(r, "isClaimed", reward.isClaimed);
@@ -147,20 +152,8 @@ std::optional<DailyRewardsSaveableData> DailyRewardsFromJson(const Json& object)
   return data;
 }
 
-// A default record overwritten by every key of the text that fits its field; nullopt, with
-// the reason, when the text is not a JSON object.
-std::optional<SaveData> Parse(const std::string& text, std::string& why) {
-  Json json;
-  try {
-    json = Json::parse(text);
-  } catch (const Json::exception& e) {
-    why = e.what();
-    return std::nullopt;
-  }
-  if (!json.is_object()) {
-    why = "the text is JSON but not an object";
-    return std::nullopt;
-  }
+// A default record overwritten by every key of the object that fits its field.
+SaveData FromJson(const ReadJson& json) {
   SaveData record;
   Read(json, "RemoveAds", record.RemoveAds);
   Read(json, "TargetInLevel", record.TargetInLevel);
@@ -168,10 +161,23 @@ std::optional<SaveData> Parse(const std::string& text, std::string& why) {
   Read(json, "Coins", record.Coins);
   Read(json, "Germs", record.Germs);
   ForEachObjectIn(json, "players",
-                  [&](const Json& p) { record.players.push_back(PlayerFromJson(p)); });
+                  [&](const ReadJson& p) { record.players.push_back(PlayerFromJson(p)); });
   Read(json, kHashKey, record.hashOfSaveData);
   record.dailyRewardsData = DailyRewardsFromJson(json);
   return record;
+}
+
+// The record in the file; nullopt, with what is wrong, when it can't be read. Nothing a file
+// holds makes this throw: a failure of any kind is an unreadable file.
+std::optional<SaveData> ReadSave(const std::string& path, std::string& problem) {
+  try {
+    const std::optional<ReadJson> document = ReadJsonObjectFile(path, problem);
+    if (!document) return std::nullopt;
+    return FromJson(*document);
+  } catch (const std::exception& e) {
+    problem = "can't be read (" + LogExcerpt(e.what()) + ")";
+    return std::nullopt;
+  }
 }
 
 // The file's text from the hash input: the same text with the hash in its place. The empty
@@ -203,22 +209,45 @@ SaveData& CurrentRecord(const char* caller) {
   return *SaveData::Instance;
 }
 
-// Moves a file that is not a readable save aside, so nobody's progress vanishes unseen.
-void KeepBadCopy(const std::string& path, const std::string& why) {
-  const std::string bad = path + SaveLoad::kBadCopySuffix;
+// An unreadable save that could not be kept as a bad copy: it is the only copy of its bytes,
+// so nothing deletes or replaces it while play goes on with the progress in memory.
+std::string& UncopiedBadFile() {
+  static std::string path;
+  return path;
+}
+
+bool Exists(const std::string& path) {
   std::error_code ec;
-  fs::rename(path, bad, ec);
-  if (ec) {
-    Debug::LogError("Save file '" + path + "' can't be read (" + why +
-                    ") and could not be kept as '" + bad + "': " + ec.message());
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// True when nothing stops replacing or deleting `path`: no unreadable file is held there, or
+// it is gone, or it can be kept as a bad copy now. `error` says why not.
+bool ReleaseUncopiedBadFile(const std::string& path, std::string& error) {
+  std::string& held = UncopiedBadFile();
+  if (held != path) return true;
+  if (Exists(path) && !KeepBadCopy(path, &error)) return false;
+  held.clear();
+  return true;
+}
+
+// Moves a file that is not a readable save aside, so nobody's progress vanishes unseen; when
+// that fails the file is held where it is.
+void KeepAside(const std::string& path, const std::string& problem) {
+  std::string error;
+  if (!KeepBadCopy(path, &error)) {
+    UncopiedBadFile() = path;
+    Debug::LogError("Save file '" + path + "' " + problem + " and no copy of it can be kept (" +
+                    error + "); it is left as it is and play goes on with the progress in memory");
     return;
   }
-  Debug::LogWarning("Save file '" + path + "' can't be read (" + why + "); kept as '" + bad + "'");
+  Debug::LogWarning("Save file '" + path + "' " + problem + "; kept as '" +
+                    BadCopyPath(path).string() + "'");
 }
 
 void ResetProgress() {
   *SaveData::Instance = SaveData{};
-  SaveLoad::DeleteProgress();
+  if (UncopiedBadFile().empty()) SaveLoad::DeleteProgress();
   SaveLoad::SaveProgress();
   Debug::LogWarning("Save file modification detected, Resetting your progress !");
 }
@@ -286,6 +315,12 @@ bool SaveLoad::SaveProgress() {
   const std::string text = StampAndSerialize();
   const std::string path = GetSavePath();
   std::string error;
+  if (!ReleaseUncopiedBadFile(path, error)) {
+    Debug::LogError("Progress not saved to '" + path +
+                    "': the unreadable file there has no copy (" + error +
+                    "); play goes on with the progress in memory");
+    return false;
+  }
   if (!WriteFileAtomically(path, text, &error)) {
     Debug::LogError("Progress could not be saved to '" + path + "' (" + error +
                     "); the last save is kept and play goes on with the progress in memory");
@@ -297,17 +332,18 @@ bool SaveLoad::SaveProgress() {
 void SaveLoad::LoadProgress() {
   SaveData& record = CurrentRecord("LoadProgress");
   const std::string path = GetSavePath();
+  UncopiedBadFile().clear();
+  RemoveStaleTemporaryFiles(path);
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     Debug::Log("New Game Creation Successful --> " + path);
     SaveProgress();
     return;
   }
-  std::string why = "it can't be read";
-  const std::optional<std::string> text = ReadWholeFile(path);
-  std::optional<SaveData> read = text ? Parse(*text, why) : std::nullopt;
+  std::string problem;
+  std::optional<SaveData> read = ReadSave(path, problem);
   if (!read) {
-    KeepBadCopy(path, why);
+    KeepAside(path, problem);
     ResetProgress();
   } else {
     record = std::move(*read);
@@ -318,6 +354,12 @@ void SaveLoad::LoadProgress() {
 
 void SaveLoad::DeleteProgress() {
   const std::string path = GetSavePath();
+  std::string error;
+  if (!ReleaseUncopiedBadFile(path, error)) {
+    Debug::LogError("DeleteProgress: '" + path +
+                    "' is not removed: it can't be read and has no copy (" + error + ")");
+    return;
+  }
   std::error_code ec;
   if (!fs::remove(path, ec) && ec) {
     Debug::LogError("DeleteProgress: can't remove '" + path + "': " + ec.message());

@@ -13,7 +13,8 @@ class SaveData;
 class SaveLoad {
  public:
   static constexpr const char* kFileName = "SavedGame.json";
-  // Where a save that can't be read at all is kept for a person to look at.
+  // Where a save that can't be read at all is kept for a person to look at (the older ones
+  // move along to .bad.1 and on).
   static constexpr const char* kBadCopySuffix = ".bad";
 
   static std::string GetSavePath();
@@ -26,7 +27,9 @@ class SaveLoad {
   // memory.
   static bool SaveProgress();
   // Fills the current record from the file and checks its hash; writes a new file when there
-  // is none; resets progress to the defaults when the file was changed or can't be read.
+  // is none; resets progress to the defaults when the file was changed or can't be read. An
+  // unreadable file is kept as a bad copy first; when no copy can be made it is left in place,
+  // and no save or delete touches it until one can, while play goes on in memory.
   static void LoadProgress();
   // Removes the file; nothing happens when there is none.
   static void DeleteProgress();

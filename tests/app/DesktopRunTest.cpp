@@ -99,27 +99,23 @@ TEST_F(DesktopRunTest, TheSameScreenshotCommandWritesTheSamePicture) {
   EXPECT_TRUE(pictures[0] == pictures[1]) << "two runs of one screenshot command differ";
 }
 
-// The same runs in a real X window: the pictures a player gets on a desktop.
-class DesktopRunUnderXvfbTest : public DesktopRunTest, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(DesktopRunUnderXvfbTest, PassesInARealXWindow) {
+// The same runs in a real X window: the pictures a player gets on a desktop. One Xvfb for
+// both, since two started at once may race for a display.
+TEST_F(DesktopRunTest, ScreenshotsInARealXWindowUnderXvfb) {
   if (std::getenv("IRONSHIFT_UNDER_XVFB") != nullptr) GTEST_SKIP() << "already under Xvfb";
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command =
-      "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 IRONSHIFT_UNDER_XVFB=1 '" +
-      self + "' --gtest_filter=DesktopRunTest." + GetParam() + " > '" + Path("xvfb.log") + "' 2>&1";
+      "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 IRONSHIFT_UNDER_XVFB=1 '" + self +
+      "' --gtest_filter=DesktopRunTest.ScreenshotAtAFrameShowsTheSceneAndItsInterface:"
+      "DesktopRunTest.TheSameScreenshotCommandWritesTheSamePicture > '" + Path("xvfb.log") + "' 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream log(Path("xvfb.log"));
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   ASSERT_TRUE(WIFEXITED(status)) << text;
   EXPECT_EQ(WEXITSTATUS(status), 0) << text;
-  EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+  EXPECT_NE(text.find("[  PASSED  ] 2 tests"), std::string::npos) << text;
 }
-
-INSTANTIATE_TEST_SUITE_P(Runs, DesktopRunUnderXvfbTest,
-                         ::testing::Values("ScreenshotAtAFrameShowsTheSceneAndItsInterface",
-                                           "TheSameScreenshotCommandWritesTheSamePicture"));
 
 // Sets or clears an environment variable for one test, and puts it back.
 class ScopedEnv {

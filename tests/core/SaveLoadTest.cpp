@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreTestSupport.h"
+#include "platform/services/BadCopies.h"
 
 namespace iron {
 namespace {
@@ -369,6 +370,31 @@ TEST_F(SaveLoadTest, ProgressResetWritesAFreshGameAtOnce) {
   SaveLoad::LoadProgress();
   EXPECT_EQ(StoreLines(), std::vector<std::string>{kCreated + SavePath().string()});
   EXPECT_EQ(Json::parse(SaveText())["Coins"], 0);
+}
+
+TEST_F(SaveLoadTest, AnUnreadableFileWithNoCopyOutlivesAResetAndIsKeptOnceACopyCanBeMade) {
+  WriteSave("damaged");
+  for (int age = 0; age < kKeptBadCopies; ++age) {
+    const std::filesystem::path place = BadCopyPath(SavePath(), age);
+    std::filesystem::create_directories(place);
+    std::ofstream(place / "notes.txt") << "someone's notes";
+  }
+  SaveData::Instance = std::make_unique<SaveData>();
+  SaveLoad::LoadProgress();
+  // The main menu's reset: empty the slot, delete the file, load into a fresh record.
+  SaveData::Instance.reset();
+  SaveLoad::DeleteProgress();
+  SaveData::Instance = std::make_unique<SaveData>();
+  SaveLoad::LoadProgress();
+  EXPECT_EQ(SaveText(), "damaged");
+
+  std::filesystem::remove_all(BadCopyPath(SavePath(), kKeptBadCopies - 1));
+  SaveData::Instance->Coins = 9;
+  EXPECT_TRUE(SaveLoad::SaveProgress());
+  EXPECT_EQ(ReadWholeFile(BadCopyPath(SavePath())), "damaged");
+  SaveData::Instance = std::make_unique<SaveData>();
+  SaveLoad::LoadProgress();
+  EXPECT_EQ(SaveData::Instance->Coins, 9);
 }
 
 TEST_F(SaveLoadTest, SavingWithoutARecordIsLoggedAndWritesTheDefaults) {

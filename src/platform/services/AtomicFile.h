@@ -3,7 +3,9 @@
 // the old one as it was.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,16 @@ namespace iron {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
                          std::string* error = nullptr);
 
-// The whole content of a regular file; nullopt when it is missing or can't be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The whole content of a regular file; nullopt when it is missing, is anything but a regular
+// file (a pipe is never waited on), holds more than `maxBytes` or can't be read, with `problem`
+// (when given) saying which.
+std::optional<std::string> ReadWholeFile(
+    const std::filesystem::path& path,
+    std::size_t maxBytes = std::numeric_limits<std::size_t>::max(), std::string* problem = nullptr);
+
+// Removes the temporary files WriteFileAtomically left beside `path` in writes that never
+// finished: those named after `path` whose process has ended (or carries this process's id,
+// which no write of this process holds between calls). Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
 }  // namespace iron

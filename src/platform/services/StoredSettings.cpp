@@ -10,14 +10,17 @@
 
 #include "platform/services/Application.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/BadCopies.h"
 #include "platform/services/Debug.h"
+#include "platform/services/JsonFileReader.h"
+#include "platform/services/LogExcerpt.h"
 
 namespace iron {
 
 namespace {
 
 using Value = std::variant<int, float, std::string>;
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
 constexpr const char* kFileName = "settings.json";
 
@@ -35,30 +38,20 @@ SettingsState& State() {
   return state;
 }
 
-std::filesystem::path BadPathFor(const std::filesystem::path& file) {
-  std::filesystem::path bad = file;
-  bad += ".bad";
-  return bad;
-}
-
-bool MoveBadFileAside(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::rename(file, BadPathFor(file), ec);
-  if (ec) {
-    Debug::LogError("StoredSettings: can't keep the bad file as " + BadPathFor(file).string() +
-                    ": " + ec.message());
-    return false;
+// A file that can't be read is kept as a bad copy before anything is saved in its place; when
+// no copy can be made it stays as it is and nothing is saved over it.
+void SetAside(SettingsState& state, const std::filesystem::path& file, const std::string& problem) {
+  std::string error;
+  if (KeepBadCopy(file, &error)) {
+    Debug::LogWarning("StoredSettings: " + file.string() + " " + problem +
+                      "; starting with no settings, the file is kept as " +
+                      BadCopyPath(file).filename().string());
+    return;
   }
-  return true;
-}
-
-// Parse messages quote the bytes they stopped at, which in a damaged file may be anything.
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
-  }
-  return out;
+  state.badFilePending = true;
+  Debug::LogError("StoredSettings: " + file.string() + " " + problem +
+                  " and no copy of it can be kept (" + error +
+                  "); it is left as it is and the settings are kept in memory only");
 }
 
 std::optional<Value> ToValue(const json& item) {
@@ -84,6 +77,26 @@ std::optional<Value> ToValue(const json& item) {
   return std::nullopt;
 }
 
+// Fills `values` from the object; entries that are not settings are skipped, the first few
+// of them named in the log.
+void ReadValues(const json& document, const std::filesystem::path& file,
+                std::map<std::string, Value, std::less<>>& values) {
+  constexpr int kSkipsNamed = 8;
+  int skipped = 0;
+  for (const auto& [key, item] : document.items()) {
+    if (std::optional<Value> value = ToValue(item)) {
+      values.emplace(key, std::move(*value));
+    } else if (++skipped <= kSkipsNamed) {
+      Debug::LogWarning("StoredSettings: skipped '" + LogExcerpt(key) + "' in " + file.string() +
+                        ": not an int, float or string (" + item.type_name() + ")");
+    }
+  }
+  if (skipped > kSkipsNamed) {
+    Debug::LogWarning("StoredSettings: skipped " + std::to_string(skipped - kSkipsNamed) +
+                      " more entries of " + file.string() + " that are not settings");
+  }
+}
+
 // Reads the file into `state`. A missing file is an empty store; anything unusable is logged.
 void Load(SettingsState& state, const std::filesystem::path& file) {
   state.loadedFrom = file;
@@ -91,40 +104,26 @@ void Load(SettingsState& state, const std::filesystem::path& file) {
   state.dirty = false;
   state.badFilePending = false;
 
+  RemoveStaleTemporaryFiles(file);
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) return;
 
   std::string problem;
-  json document;
-  if (std::optional<std::string> text = ReadWholeFile(file); !text) {
-    problem = "can't be read";
-  } else {
-    try {
-      document = json::parse(*text);
-      if (!document.is_object()) problem = "does not hold a JSON object";
-    } catch (const json::exception& e) {
-      problem = "is not valid JSON (" + Printable(e.what()) + ")";
+  try {
+    if (const std::optional<json> document = ReadJsonObjectFile(file, problem)) {
+      ReadValues(*document, file, state.values);
+      return;
     }
+  } catch (const std::exception& e) {
+    state.values.clear();
+    problem = "can't be read (" + LogExcerpt(e.what()) + ")";
   }
-  if (!problem.empty()) {
-    Debug::LogWarning("StoredSettings: " + file.string() + " " + problem +
-                      "; starting with no settings, the file is kept as " +
-                      BadPathFor(file).filename().string());
-    state.badFilePending = !MoveBadFileAside(file);
-    return;
-  }
-  for (const auto& [key, item] : document.items()) {
-    if (std::optional<Value> value = ToValue(item)) {
-      state.values.emplace(key, std::move(*value));
-    } else {
-      Debug::LogWarning("StoredSettings: skipped '" + key + "' in " + file.string() +
-                        ": not an int, float or string (" + item.type_name() + ")");
-    }
-  }
+  SetAside(state, file, problem);
 }
 
 std::string Serialise(const SettingsState& state) {
+  // The map and the document order keys alike, so the file lists them as it always has.
   json document = json::object();
   for (const auto& [key, value] : state.values) {
     if (const int* i = std::get_if<int>(&value)) {
@@ -143,9 +142,10 @@ std::string Serialise(const SettingsState& state) {
 bool WriteOut(SettingsState& state) {
   const std::filesystem::path& file = state.loadedFrom;
   if (state.badFilePending) {
-    if (!MoveBadFileAside(file)) {
+    std::string error;
+    if (!KeepBadCopy(file, &error)) {
       Debug::LogError("StoredSettings: not saved, so the unreadable " + file.string() +
-                      " is not overwritten");
+                      " is not overwritten (" + error + "); the settings are kept in memory only");
       return false;
     }
     state.badFilePending = false;

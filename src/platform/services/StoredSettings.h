@@ -4,7 +4,8 @@
 // The file is read on first use, and read again when the data directory changes. Changes live
 // in memory until Save(); the runner calls Flush() when the process ends normally, so unsaved
 // changes are kept without an atexit handler. An unreadable or invalid file is logged, counts as
-// empty and is moved aside to settings.json.bad before anything overwrites it.
+// empty and is moved aside to settings.json.bad (older bad copies move along to .bad.1 and on)
+// before anything overwrites it; when it can't be moved, nothing is saved over it.
 #pragma once
 
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include "core/ScreenFader.h"
 #include "level/GameController.h"
 #include "menus/DeveloperTools.h"
+#include "menus/GameSettings.h"
 #include "menus/MenuPanel.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -244,17 +245,33 @@ void BuildOutcomePanels(UiBuilder& ui, Transform* canvas, GameController::Game_D
   });
 }
 
+std::string HelpText(const GameSettings& settings) {
+  const auto key = [&](std::string_view action) {
+    const auto& actions = GameSettings::Actions();
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      if (actions[i].key == action) return GameSettings::KeyLabel(settings.keys[i]);
+    }
+    return std::string("?");
+  };
+  return "Reach each green marker in turn; the text at the top says where to go next.\n"
+         "On a timed level, reach the last marker before the clock runs out.\n"
+         "Walk with " + key("Forward") + " " + key("Left") + " " + key("Back") + " " + key("Right") +
+         " or the stick, run with " + key("Sprint") + ", jump with " + key("Jump") + ".\n"
+         "Change form with " + key("Robot") + " robot, " + key("Car") + " car, " + key("Animal") +
+         " animal (or the blue buttons).\n"
+         "Pick up coins, gems, cash and health; the score target also wins.";
+}
+
 void BuildHelpAndExit(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {
   GameObject* help = ui.Panel("Help Screen", canvas, "How to play", {1100, 640});
   Transform* card = UiBuilder::CardOf(help);
-  ui.Label("Help Text", card, kCentre, {0, 60}, {1000, 300},
-           "Reach each green marker in turn; the text at the top says where to go next.\n"
-           "On a timed level, reach the last marker before the clock runs out.\n"
-           "Walk with W A S D or the stick, run with Shift, jump with Space.\n"
-           "Change form with 1 robot, 2 car, 3 animal (or the blue buttons).\n"
-           "Pick up coins, gems, cash and health; the score target also wins.",
-           36)
-      ->alignment = Text::Anchor::MiddleLeft;
+  Text* text = ui.Label("Help Text", card, kCentre, {0, 60}, {1000, 300}, "", 36);
+  text->alignment = Text::Anchor::MiddleLeft;
+  // The keys named are the ones bound in the settings, read each time help opens.
+  Ref<Text> helpText(text);
+  help->AddComponent<PanelShownEvent>()->onShown.AddListener([helpText] {
+    if (Text* t = helpText.get()) t->text = HelpText(GameSettings::Current());
+  });
   ui.PanelButton("Close", card, {0, -200}, help, false);
   d.HelpScreen = help;
 

@@ -11,6 +11,7 @@
 #include "core/SaveLoad.h"
 #include "level/GameController.h"
 #include "menus/DeveloperTools.h"
+#include "menus/GameSettings.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Scene.h"
@@ -209,6 +210,21 @@ TEST_F(GamePlaySceneTest, OnlyThePlayerCompletesAnObjective) {
   GameObject* other = SpawnPlayer({0, 1, 0}, "Enemy");
   MoveTo(other, Goal(1, 1));
   EXPECT_EQ(session().Objectives, 1);
+}
+
+TEST_F(GamePlaySceneTest, TheHelpNamesTheKeysBoundInTheSettings) {
+  GameSettings::Reload();
+  GameSettings& settings = GameSettings::Current();
+  for (std::size_t i = 0; i < GameSettings::Actions().size(); ++i) {
+    if (std::string_view(GameSettings::Actions()[i].key) == "Sprint") settings.BindKey(i, KeyCode::Q);
+  }
+  Play(1);
+  Press("GamePlay Canvas", "Pause");
+  Press("Pause Menu", "Help");
+  const std::string help = TextOf("Help Text");
+  EXPECT_NE(help.find("run with Q, jump with Space"), std::string::npos) << help;
+  EXPECT_NE(help.find("Walk with W A S D"), std::string::npos) << help;
+  GameSettings::Reload();
 }
 
 TEST_F(GamePlaySceneTest, APlayerGetsNoTestButtons) {
