@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
@@ -79,6 +80,7 @@ void BuildGamePlay(Scene& scene) {
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
   BuildGamePlayHud(scene, *handler);
   BuildRobotAttacks(scene, *handler);
+  BuildCarGun(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 
