@@ -7,10 +7,12 @@
 #include "scenes/city/CityBuilder.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "scenes/gameplay/GamePlayHazards.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
 #include "scenes/gameplay/GamePlayRobotAttacks.h"
+#include "scenes/gameplay/GamePlayTraffic.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
 #include "scenes/gameplay/LevelClock.h"
@@ -24,9 +26,10 @@ constexpr int kPlayableLevels = 6;
 constexpr float kGameWinDelay = 2.0f;
 constexpr float kGameLooseDelay = 2.0f;
 
-void BuildWorld(Scene& scene) {
-  BuildCity(scene);
+CityMap BuildWorld(Scene& scene) {
+  CityMap city = BuildCity(scene);
   ModelKit::Sun(scene);
+  return city;
 }
 
 AudioSource* AddLoop(GameObject* object, std::shared_ptr<AudioClip> clip, float volume) {
@@ -61,7 +64,7 @@ void BuildSounds(Scene& scene, GameController& controller) {
 }  // namespace
 
 void BuildGamePlay(Scene& scene) {
-  BuildWorld(scene);
+  const CityMap city = BuildWorld(scene);
 
   GameObject* holder = scene.CreateGameObject("GameController");
   holder->SetTag(GameController::kTag);
@@ -75,9 +78,11 @@ void BuildGamePlay(Scene& scene) {
   BuildSounds(scene, *controller);
   controller->Levels = BuildGamePlayLevels(scene);
   BuildGamePlayEnemies(scene, controller->Levels);
+  BuildGamePlayHazards(scene, city, *controller);
 
   // The player's forms, each with its own camera, at the start of the level being played.
   Handler* handler = BuildGamePlayPlayer(scene, *controller);
+  BuildGamePlayTraffic(scene, city, *handler);
   BuildGamePlayHud(scene, *handler);
   BuildRobotAttacks(scene, *handler);
   BuildCarGun(scene, *handler);

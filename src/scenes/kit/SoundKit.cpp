@@ -163,6 +163,21 @@ std::vector<Tone> Engine() {
   a.lowPass = b.lowPass = 400;
   return {a, b};
 }
+// Rushing air with a slow howl over it; whole cycles of every wobble fit the loop, so it joins
+// up without a click.
+std::vector<Tone> Wind() {
+  Tone rush = Make(Wave::Noise, 0, 4, 3000, 0.45f, kFlat);
+  rush.lowPass = 700;
+  Tone howl = Make(Wave::Sine, 0, 4, 210, 0.12f, kFlat);
+  howl.vibratoRate = 0.5f;
+  howl.vibratoDepth = 3;
+  Tone whistle = Make(Wave::Triangle, 0, 4, 420, 0.05f, kFlat);
+  whistle.vibratoRate = 0.75f;
+  whistle.vibratoDepth = 4;
+  Tone rumble = Make(Wave::Noise, 0, 4, 200, 0.3f, kFlat);
+  rumble.lowPass = 150;
+  return {rush, howl, whistle, rumble};
+}
 }  // namespace
 
 SoundKit SoundKit::Make(std::uint32_t seed) {
@@ -183,6 +198,7 @@ SoundKit SoundKit::Make(std::uint32_t seed) {
   kit.click = synth.MakeClip("Click", Click());
   kit.rolling = synth.MakeClip("Rolling", Rolling(), 1);
   kit.engine = synth.MakeClip("Engine", Engine(), 1);
+  kit.wind = synth.MakeClip("Wind", Wind(), 4);
   return kit;
 }
 

@@ -25,6 +25,7 @@ struct SoundKit {
   std::shared_ptr<AudioClip> click;
   std::shared_ptr<AudioClip> rolling;  // loops seamlessly
   std::shared_ptr<AudioClip> engine;   // loops seamlessly
+  std::shared_ptr<AudioClip> wind;     // a storm's howl; loops seamlessly, 4 s
 
   static constexpr std::uint32_t kSeed = 20240611u;
 

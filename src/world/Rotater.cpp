@@ -1,0 +1,9 @@
+#include "world/Rotater.h"
+
+namespace iron {
+
+void Rotater::Update() {
+  if (TestRotation* target = rotatee.get()) target->SetRotX(rotX);
+}
+
+}  // namespace iron
