@@ -193,6 +193,6 @@ int main(int argc, char** argv) {
        {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"},
        {"BM_LoadSaveWithManyKeys", "BM_PlainReadAndParseOfManyKeys", 2.0,
         "start-up with 50,000 unknown keys / plain read and parse"},
-       {"BM_LoadSaveNestedDeeply", "", 100e6, "start-up with a save nested 100,000 deep (ns)"}},
+       {"BM_LoadSaveNestedDeeply", "", 100, "start-up with a save nested 100,000 deep (ms)"}},
       iron::bench::Repetitions::Interleaved);
 }

@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/GameLayers.h"
 #include "scenes/city/CityMeshBatch.h"
 #include "scenes/city/CityPalette.h"
 #include "scenes/kit/ModelKit.h"
@@ -105,7 +106,7 @@ class CityWork {
   void Ground() {
     const float w = layout_.Width();
     const float d = layout_.Depth();
-    GameObject* ground = Solid("City Ground", {0, -0.5f, 0}, {w, 1, d}, CityLayers::kGround, true);
+    GameObject* ground = Solid("City Ground", {0, -0.5f, 0}, {w, 1, d}, GameLayers::kGround, true);
     ground->SetTag("Ground");
     CityMeshBatch road;
     road.Box(M(S::kAsphalt), {0, -0.01f, 0}, {w, 0.02f, d});
@@ -114,7 +115,7 @@ class CityWork {
     // Past the barrier the land runs on to the fog; solid, so nothing falls out of the world.
     GameObject* land = scene_.CreateGameObject("Outskirts", root_);
     land->SetTag("Ground");
-    land->SetLayer(CityLayers::kGround);
+    land->SetLayer(GameLayers::kGround);
     land->transform()->SetPosition({0, -0.52f, 0});
     land->AddComponent<BoxCollider>()->SetSize({1400, 1, 1400});
     CityMeshBatch grass;
@@ -194,7 +195,7 @@ class CityWork {
     const float size = layout_.blockSize;
     GameObject* slab = Solid("Block " + std::to_string(i) + "," + std::to_string(j),
                              c + Vector3(0, kSlabHeight / 2, 0), {size, kSlabHeight, size},
-                             CityLayers::kGround, true);
+                             GameLayers::kGround, true);
     slab->SetTag("Ground");
     Box(S::kPavement, c + Vector3(0, kSlabHeight / 2, 0), {size - 0.5f, kSlabHeight, size - 0.5f});
     for (int side = 0; side < 4; ++side) {
@@ -241,7 +242,7 @@ class CityWork {
     const S facade = kFacades[Pick(0, 5)];
     const float h = kStorey * static_cast<float>(floors) + 0.6f;
     GameObject* solid = Solid("Building", base + Vector3(0, h / 2, 0), {w, h, d},
-                              CityLayers::kBuildings, false);
+                              GameLayers::kBuildings, false);
     solid->SetTag("Building");
     Box(facade, base + Vector3(0, h / 2, 0), {w, h, d});
     Box(S::kRoofTar, base + Vector3(0, h + 0.2f, 0), {w + 0.3f, 0.4f, d + 0.3f});
@@ -285,7 +286,7 @@ class CityWork {
     batch.Add(P::Sphere, M(leaves), Place(base + Vector3(0, h + 0.6f, 0), 0, {r, r * 0.9f, r}));
     batch.Add(P::Sphere, M(leaves),
               Place(base + Vector3(0.5f, h + 1.5f, -0.3f), 0, {r * 0.7f, r * 0.7f, r * 0.7f}));
-    Solid("Tree", base + Vector3(0, 1.5f, 0), {0.5f, 3, 0.5f}, CityLayers::kBuildings, true);
+    Solid("Tree", base + Vector3(0, 1.5f, 0), {0.5f, 3, 0.5f}, GameLayers::kBuildings, true);
   }
 
   void Park(Vector3 c) {
@@ -315,7 +316,7 @@ class CityWork {
                    Place(c + Vector3(0, kSlabHeight + 3.8f, 0), 0, {1.2f, 3, 1.2f}));
     BatchAt(c).Add(P::Sphere, M(S::kLampGlow),
                    Place(c + Vector3(0, kSlabHeight + 7.4f, 0), 0, {1.6f, 1.6f, 1.6f}));
-    Solid("Monument", c + Vector3(0, 3.5f, 0), {5, 7, 5}, CityLayers::kBuildings, false);
+    Solid("Monument", c + Vector3(0, 3.5f, 0), {5, 7, 5}, GameLayers::kBuildings, false);
     map_.spawnPoints.push_back(c + Vector3(0, kSlabHeight, -10));
     for (float s : {-1.0f, 1.0f}) {
       map_.patrolPoints.push_back(c + Vector3(s * 10, kSlabHeight, 10));
@@ -344,7 +345,7 @@ class CityWork {
                                            {0.12f, 0.12f, 1.4f}));
     batch.Add(P::Sphere, M(S::kLampGlow),
               Place(base + Vector3(0, 5.75f, 0) + out * 1.35f, yaw, {0.5f, 0.25f, 0.6f}));
-    Solid("Lamp Post", base + Vector3(0, 3, 0), {0.3f, 6, 0.3f}, CityLayers::kBuildings, true);
+    Solid("Lamp Post", base + Vector3(0, 3, 0), {0.3f, 6, 0.3f}, GameLayers::kBuildings, true);
   }
 
   // Bins, hydrants, crates and barrels at the kerb: light bodies that blasts can scatter.
@@ -400,7 +401,7 @@ class CityWork {
                   Vector3 size, float mass) {
     GameObject* go = batch.Finish(scene_, "Prop " + name, root_);
     go->SetTag("Props");
-    go->SetLayer(CityLayers::kProps);
+    go->SetLayer(GameLayers::kProps);
     go->transform()->SetPosition(base);
     go->transform()->SetRotation(Quaternion::Euler(0, yaw, 0));
     auto* box = go->AddComponent<BoxCollider>();
@@ -448,7 +449,7 @@ class CityWork {
     Solid("Parked Car", at + Vector3(0, 0.8f, 0), std::abs(yaw) < 1 || std::abs(yaw - 180) < 1
                                                       ? Vector3(1.9f, 1.6f, 4.1f)
                                                       : Vector3(4.1f, 1.6f, 1.9f),
-          CityLayers::kBuildings, false);
+          GameLayers::kBuildings, false);
   }
 
   // Concrete barriers round the edge keep cars and robots in town.
@@ -456,8 +457,8 @@ class CityWork {
     const float hw = layout_.Width() / 2 + 0.6f;
     const float hd = layout_.Depth() / 2 + 0.6f;
     for (float s : {-1.0f, 1.0f}) {
-      Solid("Barrier", {0, 0.6f, s * hd}, {2 * hw + 1.2f, 1.2f, 1.2f}, CityLayers::kBuildings, false);
-      Solid("Barrier", {s * hw, 0.6f, 0}, {1.2f, 1.2f, 2 * hd + 1.2f}, CityLayers::kBuildings, false);
+      Solid("Barrier", {0, 0.6f, s * hd}, {2 * hw + 1.2f, 1.2f, 1.2f}, GameLayers::kBuildings, false);
+      Solid("Barrier", {s * hw, 0.6f, 0}, {1.2f, 1.2f, 2 * hd + 1.2f}, GameLayers::kBuildings, false);
       for (float t = -hw; t < hw; t += 3.2f) {
         Box(S::kBarrier, {t + 1.5f, 0.6f, s * hd}, {3.0f, 1.2f, 1.0f});
       }

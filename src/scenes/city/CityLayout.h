@@ -52,14 +52,3 @@ struct CityMap {
 };
 
 }  // namespace iron
-
-namespace iron {
-
-// The physics layers the city's pieces are on.
-struct CityLayers {
-  static constexpr int kGround = 8;
-  static constexpr int kProps = 11;
-  static constexpr int kBuildings = 15;
-};
-
-}  // namespace iron

@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/GameLayers.h"
 #include "scenes/drive/DriveHud.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelBuilder.h"
@@ -36,9 +37,6 @@ constexpr float kLane = 4;
 constexpr float kCorner = 14;
 constexpr float kKerbHeight = 0.15f;
 constexpr int kTrafficPerLane = 6;
-constexpr int kGroundLayer = 8;
-constexpr int kTrafficLayer = 12;
-constexpr int kPlayerLayer = 10;
 
 using P = PrimitiveType;
 
@@ -77,7 +75,7 @@ void Ground(Scene& scene) {
   auto* box = b.root()->AddComponent<BoxCollider>();
   box->SetCenter({0, -0.5f, 0});
   box->SetSize({600, 1, 600});
-  b.root()->SetLayer(kGroundLayer);
+  b.root()->SetLayer(GameLayers::kGround);
   b.root()->SetTag("Ground");
 }
 
@@ -118,7 +116,7 @@ void Road(Scene& scene) {
       GameObject* k = b.Part("Kerb", P::Cube, kerb, centre,
                              {0.5f, kKerbHeight, (edgeC - edgeA).Magnitude() + 0.2f}, {0, yaw, 0});
       k->AddComponent<BoxCollider>();
-      k->SetLayer(kGroundLayer);
+      k->SetLayer(GameLayers::kGround);
     }
   }
 }
@@ -141,7 +139,7 @@ GameObject* TrafficTemplate(Scene& scene) {
   GameObject* car = ModelKit::DrivableCar(scene, {.asTemplate = true});
   car->name = "Traffic Car";
   car->SetTag("TrafficCar");
-  car->SetLayer(kTrafficLayer);
+  car->SetLayer(GameLayers::kTraffic);
   car->AddComponent<WaypointProgressTracker>();
   auto* traffic = car->AddComponent<TrafficCar>();
   traffic->cruiseKmh = 42;
@@ -153,7 +151,7 @@ GameObject* PlayerCar(Scene& scene, Vector3 at, Quaternion facing) {
   GameObject* car = ModelKit::DrivableCar(scene, {.position = at, .rotation = facing});
   car->name = "Player Car";
   car->SetTag("Player");
-  car->SetLayer(kPlayerLayer);
+  car->SetLayer(GameLayers::kPlayer);
   const auto paint = KitPalette::Solid("Player paint", Color::Hex(0x2f6fd6));
   for (const char* part : {"Body", "Roof"}) {
     if (Transform* t = car->transform()->Find(part)) {

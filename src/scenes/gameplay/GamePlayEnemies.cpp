@@ -22,6 +22,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
+#include "scenes/GameLayers.h"
 #include "scenes/city/CityLayout.h"
 #include "scenes/gameplay/EnemyHealthBar.h"
 #include "scenes/gameplay/GamePlayLevels.h"
@@ -36,9 +37,6 @@ namespace {
 using P = PrimitiveType;
 using BB = BaseBehaviour;
 
-constexpr int kPlayerLayer = 10;
-constexpr int kProjectileLayer = 14;
-constexpr int kBuildingLayer = 15;
 constexpr float kBulletMass = 20;  // the shooter's push of 1000 sends it at 50 m/s
 constexpr float kWreckSeconds = 6;
 
@@ -69,7 +67,7 @@ ParticleSystem* Sparks(GameObject& at, Color color, int count, float speed) {
 GameObject* BulletTemplate(Scene& scene) {
   ModelBuilder b(scene, "Enemy Bullet", {.asTemplate = true});
   GameObject* bullet = b.root();
-  bullet->SetLayer(kProjectileLayer);
+  bullet->SetLayer(GameLayers::kProjectiles);
   auto* body = bullet->AddComponent<Rigidbody>();
   body->SetMass(kBulletMass);
   body->SetUseGravity(false);
@@ -168,8 +166,8 @@ void Configure(BB& brain, const EnemySpec& spec, const EnemyAssets& assets) {
   const bool shooter = spec.look.shooter;
   brain.Health = spec.health;
   brain.useAnimation = true;
-  brain.EnemyLayerMask = 1 << kPlayerLayer;
-  brain.EnemyLayer = kPlayerLayer;
+  brain.EnemyLayerMask = 1 << GameLayers::kPlayer;
+  brain.EnemyLayer = GameLayers::kPlayer;
   brain.Speed = shooter ? 3.0f : 3.6f;
   brain.DetectionRange = 25;
   brain.AttackRange = shooter ? 18.0f : 1.7f;
@@ -231,8 +229,8 @@ GameObject* BuildEnemyParts(Scene& scene, const EnemySpec& spec, const ModelPlac
   agent->stoppingDistance = spec.look.shooter ? 0.5f : 0.8f;
   auto* view = robot->AddComponent<FieldOfView>();
   view->viewAngle = 140;
-  view->targetMask = 1 << kPlayerLayer;
-  view->obstacleMask = 1 << kBuildingLayer;
+  view->targetMask = 1 << GameLayers::kPlayer;
+  view->obstacleMask = 1 << GameLayers::kBuildings;
   BB* brain = nullptr;
   if (spec.look.shooter) {
     auto* shooter = robot->AddComponent<ShootingBehaviour>();

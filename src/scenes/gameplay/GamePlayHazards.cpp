@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "scenes/GameLayers.h"
 #include "scenes/city/CityLayout.h"
 #include "scenes/gameplay/PickupSpin.h"
 #include "scenes/gameplay/StormTrack.h"
@@ -26,10 +27,8 @@ namespace iron {
 
 namespace {
 
-constexpr int kIgnoreRaycastLayer = 2;
-constexpr int kEnemyLayer = 9;
-constexpr int kTrafficLayer = 12;
-constexpr int kPullMask = (1 << kEnemyLayer) | (1 << CityLayers::kProps) | (1 << kTrafficLayer);
+constexpr int kPullMask = GameLayers::Mask(GameLayers::kEnemy) | GameLayers::Mask(GameLayers::kProps) |
+                          GameLayers::Mask(GameLayers::kTraffic);
 // Ground enemies are light enough to be flung up slowly, so the storm pays for them before
 // they vanish into the clouds.
 constexpr float kEnemyMass = 2;
@@ -117,7 +116,7 @@ void LetFly(Transform& node) {
   const int layerBit = 1 << go->Layer();
   if ((layerBit & kPullMask) != 0 && go->GetComponent<TornadoFlyActivator>() == nullptr) {
     if (Rigidbody* body = go->GetComponent<Rigidbody>()) {
-      if (go->Layer() == kEnemyLayer) body->SetMass(kEnemyMass);
+      if (go->Layer() == GameLayers::kEnemy) body->SetMass(kEnemyMass);
       go->AddComponent<TornadoFlyActivator>();
       return;  // its parts fly with it
     }
@@ -131,7 +130,7 @@ GameObject* BuildGamePlayHazards(Scene& scene, const CityMap& city, const GameCo
   for (GameObject* root : scene.GetRootGameObjects()) LetFly(*root->transform());
 
   GameObject* storm = scene.CreateGameObject("Tornado");
-  storm->SetLayer(kIgnoreRaycastLayer);
+  storm->SetLayer(GameLayers::kIgnoreRaycast);
   std::vector<Vector3> loop = StormLoop(city.layout, LevelStart(controller));
   storm->transform()->SetPosition(loop.front());
   // It moves, so its funnel is a trigger on a body that only follows it.

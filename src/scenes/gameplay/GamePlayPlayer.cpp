@@ -34,6 +34,7 @@
 #include "player/PlayerHealthManager.h"
 #include "player/RollControl.h"
 #include "player/TPUserControl.h"
+#include "scenes/GameLayers.h"
 #include "scenes/city/CityLayout.h"
 #include "scenes/city/CityPalette.h"
 #include "scenes/gameplay/FootStepGate.h"
@@ -61,10 +62,10 @@ constexpr float kBallMass = 3;
 constexpr float kPickupRadius = 1.2f;
 constexpr float kPickupHeight = 1.0f;
 constexpr float kStartHealth = 108;
-constexpr int kPlayerMask = 1 << PlayerLayers::kPlayer;
-constexpr std::int32_t kWalkableMask = (1 << 0) | (1 << PlayerLayers::kGround) |
-                                       (1 << PlayerLayers::kProps) |
-                                       (1 << PlayerLayers::kBuildings);
+constexpr int kPlayerMask = 1 << GameLayers::kPlayer;
+constexpr std::int32_t kWalkableMask = (1 << 0) | (1 << GameLayers::kGround) |
+                                       (1 << GameLayers::kProps) |
+                                       (1 << GameLayers::kBuildings);
 
 // The four kinds of pickup, by tag, and how each looks.
 enum class PickupKind { Coin, Germs, Cash, Health };
@@ -83,7 +84,7 @@ const char* TagOf(PickupKind kind) {
 
 void MarkPlayer(GameObject* object) {
   object->SetTag("Player");
-  object->SetLayer(PlayerLayers::kPlayer);
+  object->SetLayer(GameLayers::kPlayer);
 }
 
 GameObject* Camera3D(Scene& scene, const std::string& name, Transform* parent) {

@@ -14,14 +14,6 @@ class GameController;
 class Handler;
 class Scene;
 
-// Layers of the player's side.
-struct PlayerLayers {
-  static constexpr int kGround = 8;
-  static constexpr int kPlayer = 10;
-  static constexpr int kProps = 11;
-  static constexpr int kBuildings = 15;
-};
-
 // Where the pickups of each level lie, along the way from its start to its markers.
 std::vector<Vector3> LevelPickupSpots(int levelNumber);
 

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayHazards.h"
 #include "scenes/gameplay/GamePlayHud.h"
@@ -86,6 +87,7 @@ void BuildGamePlay(Scene& scene) {
   BuildGamePlayTraffic(scene, city, *handler);
   BuildGamePlayHud(scene, *handler);
   BuildRobotAttacks(scene, *handler);
+  BuildCarGun(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 

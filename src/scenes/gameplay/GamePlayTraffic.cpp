@@ -11,6 +11,7 @@
 #include "platform/packages/WaypointCircuit.h"
 #include "platform/packages/WaypointProgressTracker.h"
 #include "player/Handler.h"
+#include "scenes/GameLayers.h"
 #include "scenes/city/CityLayout.h"
 #include "scenes/kit/ModelKit.h"
 #include "weapons/MeshDestroy.h"
@@ -20,7 +21,6 @@ namespace iron {
 
 namespace {
 
-constexpr int kTrafficLayer = 12;
 constexpr int kCarsPerLoop = 6;
 constexpr int kMostCars = 18;
 
@@ -41,7 +41,7 @@ GameObject* TrafficTemplate(Scene& scene) {
   GameObject* car = ModelKit::DrivableCar(scene, {.asTemplate = true});
   car->name = "Traffic Car";
   car->SetTag("TrafficCar");
-  car->SetLayer(kTrafficLayer);
+  car->SetLayer(GameLayers::kTraffic);
   car->AddComponent<WaypointProgressTracker>();
   car->AddComponent<TrafficCar>()->cruiseKmh = 38;
   car->GetComponent<CarController>()->canControl = false;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "enemies/ColliderType.h"
+#include "scenes/GameLayers.h"
 #include "scenes/kit/ModelBuilder.h"
 
 namespace iron {
@@ -20,7 +21,7 @@ class Scene;
 
 class EnemyKit {
  public:
-  static constexpr int kLayer = 9;  // "Enemy"
+  static constexpr int kLayer = GameLayers::kEnemy;
   static constexpr const char* kTag = "Enemy";
   static constexpr const char* kMuzzle = "Muzzle";
 

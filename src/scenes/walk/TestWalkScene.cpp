@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/GameLayers.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/kit/ModelPoser.h"
@@ -29,9 +30,6 @@ namespace iron {
 
 namespace {
 
-constexpr int kGroundLayer = 8;
-constexpr int kPlayerLayer = 10;
-constexpr int kPropsLayer = 11;
 
 using P = AnimatorController::Parameter;
 using C = AnimatorController::Condition;
@@ -63,7 +61,7 @@ GameObject* Ground(Scene& scene) {
            {at, 0.006f, 0}, {1.5f, 0.01f, 160});
   }
   GameObject* ground = b.root();
-  ground->SetLayer(kGroundLayer);
+  ground->SetLayer(GameLayers::kGround);
   ground->SetTag("Ground");
   auto* box = ground->AddComponent<BoxCollider>();
   box->SetSize({160, 1, 160});
@@ -77,7 +75,7 @@ GameObject* Crate(Scene& scene, std::string name, Vector3 at, Vector3 size, bool
          KitPalette::Get(loose ? KitPalette::kRoof : KitPalette::kConcrete), {0, size.y / 2, 0},
          size);
   GameObject* crate = b.root();
-  crate->SetLayer(kPropsLayer);
+  crate->SetLayer(GameLayers::kProps);
   crate->SetTag("Props");
   auto* box = crate->AddComponent<BoxCollider>();
   box->SetSize(size);
@@ -92,7 +90,7 @@ GameObject* Walker(Scene& scene) {
   GameObject* robot = ModelKit::Robot(scene, {.position = {0, 0, 0}});
   robot->name = "Walker";
   robot->SetTag("Player");
-  robot->SetLayer(kPlayerLayer);
+  robot->SetLayer(GameLayers::kPlayer);
   auto* capsule = robot->AddComponent<CapsuleCollider>();
   capsule->SetRadius(0.4f);
   capsule->SetHeight(2.0f);
@@ -100,7 +98,7 @@ GameObject* Walker(Scene& scene) {
   robot->AddComponent<Rigidbody>()->SetMass(90);
   robot->AddComponent<Animator>()->SetController(WalkerController());
   auto* character = robot->AddComponent<ThirdPersonCharacter>();
-  character->groundMask = (1 << kGroundLayer) | (1 << kPropsLayer);
+  character->groundMask = (1 << GameLayers::kGround) | (1 << GameLayers::kProps);
   character->JumpPower = 7;
   robot->AddComponent<ModelPoser>();
   robot->AddComponent<WalkControl>();
@@ -138,7 +136,7 @@ Camera* View(Scene& scene, GameObject* walker) {
   auto* orbit = view->AddComponent<OrbitCamera>();
   orbit->target = walker->transform();
   orbit->distance = 6.5f;
-  orbit->obstacleMask = Physics::DefaultRaycastLayers & ~(1 << kPlayerLayer) & ~(1 << 9);
+  orbit->obstacleMask = Physics::DefaultRaycastLayers & ~(1 << GameLayers::kPlayer) & ~GameLayers::Mask(GameLayers::kEnemy);
   return camera;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/packages/TouchInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "scenes/GameLayers.h"
 #include "scenes/kit/ModelPoser.h"
 #include "scenes/kit/SoundKit.h"
 #include "scenes/walk/Sentry.h"
@@ -14,7 +15,6 @@
 namespace iron {
 
 namespace {
-constexpr int kSentryLayer = 9;
 }  // namespace
 
 void WalkControl::Start() {
@@ -49,7 +49,8 @@ Coroutine WalkControl::Land(float after) {
   co_await WaitForSeconds{after};
   const Vector3 reach = transform()->Position() + transform()->Forward() * 1.1f + Vector3::up();
   for (Collider* c :
-       Physics::OverlapSphere(reach, 0.9f, 1 << kSentryLayer, QueryTriggerInteraction::Ignore)) {
+       Physics::OverlapSphere(reach, 0.9f, GameLayers::Mask(GameLayers::kEnemy),
+                              QueryTriggerInteraction::Ignore)) {
     if (auto* sentry = c->gameObject()->GetComponentInParent<Sentry>()) sentry->TakeHit();
   }
 }
