@@ -97,11 +97,11 @@ struct Block {
     const EnemyAssets assets = EnemyAssets::Build(scene);
     const std::vector<Vector3> spots = StreetSpots();
     for (std::size_t i = 0; i < spots.size(); ++i) {
-      EnemySpec spec;
-      spec.look.shooter = i % 3 == 2;
-      spec.look.livery = static_cast<EnemyKit::Livery>(i % EnemyKit::kLiveries);
-      spec.health = 1e6f;  // nobody dies while it is timed
-      GameObject* robot = BuildEnemy(scene, spec, {.position = spots[i]}, assets);
+      EnemyDesign design;
+      design.look.shooter = i % 3 == 2;
+      design.look.livery = static_cast<EnemyKit::Livery>(i % EnemyKit::kLiveries);
+      design.health = 1e6f;  // nobody dies while it is timed
+      GameObject* robot = BuildEnemy(scene, design, {.position = spots[i]}, assets);
       if (brains) continue;
       robot->GetComponent<BaseBehaviour>()->SetEnabled(false);
       robot->GetComponent<FieldOfView>()->SetEnabled(false);

@@ -162,9 +162,9 @@ void HurtWhatTheFistsStrike(GameObject& robot) {
   }
 }
 
-void Configure(BB& brain, const EnemySpec& spec, const EnemyAssets& assets) {
-  const bool shooter = spec.look.shooter;
-  brain.Health = spec.health;
+void Configure(BB& brain, const EnemyDesign& design, const EnemyAssets& assets) {
+  const bool shooter = design.look.shooter;
+  brain.Health = design.health;
   brain.useAnimation = true;
   brain.EnemyLayerMask = 1 << GameLayers::kPlayer;
   brain.EnemyLayer = GameLayers::kPlayer;
@@ -174,7 +174,7 @@ void Configure(BB& brain, const EnemySpec& spec, const EnemyAssets& assets) {
   brain.AttackDelay = shooter ? 2.2f : 1.6f;
   brain.wanderRadius = 10;
   brain.wanderTimer = 4;
-  brain.useSpecial = spec.special;
+  brain.useSpecial = design.special;
   brain.SpecialAttackDelay = 6;
   brain.deadBody = assets.wreck;
   using A = BB::AnimationNameAttack;
@@ -198,7 +198,7 @@ void ConfigureShooter(ShootingBehaviour& shooter, GameObject& robot, const Enemy
 }  // namespace
 
 namespace {
-GameObject* BuildEnemyParts(Scene& scene, const EnemySpec& spec, const ModelPlacement& placement,
+GameObject* BuildEnemyParts(Scene& scene, const EnemyDesign& design, const ModelPlacement& placement,
                             const EnemyAssets& assets);
 }  // namespace
 
@@ -206,41 +206,41 @@ EnemyAssets EnemyAssets::Build(Scene& scene) {
   return {BulletTemplate(scene), WreckTemplate(scene)};
 }
 
-GameObject* BuildEnemy(Scene& scene, const EnemySpec& spec, const ModelPlacement& placement,
+GameObject* BuildEnemy(Scene& scene, const EnemyDesign& design, const ModelPlacement& placement,
                        const EnemyAssets& assets) {
   // The brain reads its settings when it wakes, so it wakes once they are all written.
   scene.BeginDeferredActivation();
-  GameObject* robot = BuildEnemyParts(scene, spec, placement, assets);
+  GameObject* robot = BuildEnemyParts(scene, design, placement, assets);
   scene.EndDeferredActivation();
   return robot;
 }
 
 namespace {
 
-GameObject* BuildEnemyParts(Scene& scene, const EnemySpec& spec, const ModelPlacement& placement,
+GameObject* BuildEnemyParts(Scene& scene, const EnemyDesign& design, const ModelPlacement& placement,
                             const EnemyAssets& assets) {
-  GameObject* robot = EnemyKit::Robot(scene, placement, spec.look);
-  const float scale = spec.look.scale;
+  GameObject* robot = EnemyKit::Robot(scene, placement, design.look);
+  const float scale = design.look.scale;
   auto* agent = robot->AddComponent<NavMeshAgent>();
   agent->radius = 0.5f * scale;
   agent->height = 2.0f * scale;
   agent->angularSpeed = 360;
   agent->acceleration = 12;
-  agent->stoppingDistance = spec.look.shooter ? 0.5f : 0.8f;
+  agent->stoppingDistance = design.look.shooter ? 0.5f : 0.8f;
   auto* view = robot->AddComponent<FieldOfView>();
   view->viewAngle = 140;
   view->targetMask = 1 << GameLayers::kPlayer;
   view->obstacleMask = 1 << GameLayers::kBuildings;
   BB* brain = nullptr;
-  if (spec.look.shooter) {
+  if (design.look.shooter) {
     auto* shooter = robot->AddComponent<ShootingBehaviour>();
     ConfigureShooter(*shooter, *robot, assets);
     brain = shooter;
   } else {
     brain = robot->AddComponent<BB>();
   }
-  Configure(*brain, spec, assets);
-  if (spec.special) brain->SpecialParticle = SpecialFlame(scene, *robot);
+  Configure(*brain, design, assets);
+  if (design.special) brain->SpecialParticle = SpecialFlame(scene, *robot);
   brain->FG = HealthBar(scene, *robot, scale);
   robot->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Enemy;
   HurtWhatTheFistsStrike(*robot);
@@ -250,17 +250,17 @@ GameObject* BuildEnemyParts(Scene& scene, const EnemySpec& spec, const ModelPlac
 }
 
 // Three sizes: the bigger, the tougher, and the biggest breathes fire now and then.
-EnemySpec SpecFor(int level, int index, bool shooter) {
+EnemyDesign DesignFor(int level, int index, bool shooter) {
   static constexpr std::array<float, 3> kScales{1.0f, 1.15f, 1.35f};
   static constexpr std::array<float, 3> kHealth{60, 90, 140};
   const std::size_t size = static_cast<std::size_t>(level + index) % kScales.size();
-  EnemySpec spec;
-  spec.look.livery = static_cast<EnemyKit::Livery>((level + index) % EnemyKit::kLiveries);
-  spec.look.scale = kScales[size];
-  spec.look.shooter = shooter;
-  spec.health = kHealth[size];
-  spec.special = size == 2 && !shooter;
-  return spec;
+  EnemyDesign design;
+  design.look.livery = static_cast<EnemyKit::Livery>((level + index) % EnemyKit::kLiveries);
+  design.look.scale = kScales[size];
+  design.look.shooter = shooter;
+  design.health = kHealth[size];
+  design.special = size == 2 && !shooter;
+  return design;
 }
 
 struct Placement {
@@ -327,12 +327,12 @@ void BuildGamePlayEnemies(Scene& scene, const std::vector<GameController::Level_
     const std::vector<Placement> places = PlacementsFor(plans[l]);
     for (std::size_t i = 0; i < places.size(); ++i) {
       const Placement& p = places[i];
-      const EnemySpec spec = SpecFor(static_cast<int>(l), static_cast<int>(i), p.shooter);
+      const EnemyDesign design = DesignFor(static_cast<int>(l), static_cast<int>(i), p.shooter);
       // Facing back toward where the player starts, so a few see the player early.
       const Vector3 toSpawn{-p.at.x, 0, -p.at.z};
       const Quaternion facing = toSpawn.SqrMagnitude() > 0.01f ? Quaternion::LookRotation(toSpawn)
                                                                : Quaternion::identity();
-      BuildEnemy(scene, spec, {.position = p.at, .rotation = facing, .parent = root->transform()},
+      BuildEnemy(scene, design, {.position = p.at, .rotation = facing, .parent = root->transform()},
                  assets);
     }
   }

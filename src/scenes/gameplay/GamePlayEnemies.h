@@ -13,7 +13,7 @@ namespace iron {
 class GameObject;
 class Scene;
 
-struct EnemySpec {
+struct EnemyDesign {
   EnemyKit::Look look;
   float health = 100;
   bool special = false;  // a flame attack now and then
@@ -29,7 +29,7 @@ struct EnemyAssets {
 };
 
 // One enemy, live at `placement` or, with placement.asTemplate, a template to copy.
-GameObject* BuildEnemy(Scene& scene, const EnemySpec& spec, const ModelPlacement& placement,
+GameObject* BuildEnemy(Scene& scene, const EnemyDesign& design, const ModelPlacement& placement,
                        const EnemyAssets& assets);
 
 // Places each level's enemies under its root, and makes sure the ground they walk has a

@@ -161,10 +161,10 @@ GameObject* CarrierTemplate(Scene& scene, GameObject* enemy) {
 
 // The robot a carrier lets down: one of the scene's ground enemies, in the rust livery.
 GameObject* DroppedEnemy(Scene& scene) {
-  EnemySpec spec;
-  spec.look.livery = EnemyKit::Livery::Rust;
-  spec.health = 60;
-  return BuildEnemy(scene, spec, {.asTemplate = true}, EnemyAssets::Build(scene));
+  EnemyDesign design;
+  design.look.livery = EnemyKit::Livery::Rust;
+  design.health = 60;
+  return BuildEnemy(scene, design, {.asTemplate = true}, EnemyAssets::Build(scene));
 }
 
 // Points over the crossings of the middle of the city, where levels start.

@@ -52,10 +52,10 @@ class GamePlayEnemiesTest : public testing::EngineTest {
   }
 
   BaseBehaviour* Enemy(Vector3 at, bool shooter, Quaternion facing = Quaternion::identity()) {
-    EnemySpec spec;
-    spec.look.shooter = shooter;
-    spec.health = 60;
-    GameObject* robot = BuildEnemy(scene(), spec, {.position = at, .rotation = facing}, assets);
+    EnemyDesign design;
+    design.look.shooter = shooter;
+    design.health = 60;
+    GameObject* robot = BuildEnemy(scene(), design, {.position = at, .rotation = facing}, assets);
     return robot->GetComponent<BaseBehaviour>();
   }
 
@@ -151,8 +151,8 @@ TEST_F(GamePlayEnemiesTest, KilledRobotLeavesAWreckAndTheSceneClearsBoth) {
 }
 
 TEST_F(GamePlayEnemiesTest, CopiesOfAnEnemyTemplateEachFightForThemselves) {
-  EnemySpec spec;
-  GameObject* templ = BuildEnemy(scene(), spec, {.asTemplate = true}, assets);
+  EnemyDesign design;
+  GameObject* templ = BuildEnemy(scene(), design, {.asTemplate = true}, assets);
   GameObject* a = Instantiate(templ, Vector3(-10, 0, 0), Quaternion::identity());
   GameObject* b = Instantiate(templ, Vector3(10, 0, 0), Quaternion::identity());
   Step(2);
