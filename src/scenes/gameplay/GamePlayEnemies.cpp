@@ -284,7 +284,7 @@ Vector3 OnStreet(Vector3 p) {
   return {p.x, 0, z + std::clamp(p.z - z, -half, half)};
 }
 
-// Two guards by each objective and a shooter half way to it, at most six to a level.
+// Two guards by each objective and a shooter half way to it, as many as the level asks for.
 std::vector<Placement> PlacementsFor(const LevelPlan& plan) {
   std::vector<Placement> out;
   for (const LevelPlan::Goal& goal : plan.goals) {
@@ -293,7 +293,9 @@ std::vector<Placement> PlacementsFor(const LevelPlan& plan) {
     out.push_back({OnStreet(g + Vector3(5, 0, -4)), false});
     out.push_back({OnStreet(g * 0.55f + Vector3(4, 0, 4)), true});
   }
-  if (out.size() > 6) out.resize(6);
+  if (out.size() > static_cast<std::size_t>(plan.foes.robots)) {
+    out.resize(static_cast<std::size_t>(std::max(plan.foes.robots, 0)));
+  }
   return out;
 }
 

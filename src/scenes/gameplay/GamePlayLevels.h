@@ -25,7 +25,7 @@ struct LevelPlan {
   // Who the level puts in the player's way; each scene builder reads its own count and
   // places that many under the level's root, so they come and go with the level.
   struct Foes {
-    int robots = 6;      // ground robots, guards and shooters
+    int robots = 0;      // ground robots, guards and shooters
     int agents = 0;      // navigation agents that chase, flee or wander
     int companions = 0;  // agents that follow the player and fight for it
     int ships = 0;       // flying ships
