@@ -55,6 +55,16 @@ AutoPlayer::AutoPlayer(std::vector<std::string> policy) : policy_(std::move(poli
 
 AutoPlayer::~AutoPlayer() { Debug::RemoveSink(sink_); }
 
+bool AutoPlayer::Won() const {
+  return outcome_ && outcome_->find(" complete") != std::string::npos;
+}
+
+std::string AutoPlayer::Summary() const {
+  return std::to_string(bot_.Kills()) + " kills, " + std::to_string(bot_.Pickups()) + " pickups, " +
+         std::to_string(bot_.Transformations()) + " transformations, " +
+         std::to_string(bot_.Shots()) + " shots";
+}
+
 void AutoPlayer::BeforeFrame(float realDelta) {
   if (releasePending_) {
     // The release goes a frame after the press, as a real click does.
