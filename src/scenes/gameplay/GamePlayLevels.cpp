@@ -43,11 +43,10 @@ GameObject* BuildFinishPoint(Scene& scene, Transform* levelRoot, int index, Vect
 
 // "{Car}" becomes the key bound now to the action kept as "Car" in the settings.
 std::string WithBoundKeys(std::string text) {
-  const std::vector<GameSettings::Action>& actions = GameSettings::Actions();
   const GameSettings& settings = GameSettings::Current();
-  for (std::size_t i = 0; i < actions.size() && i < settings.keys.size(); ++i) {
-    const std::string token = std::string("{") + actions[i].key + "}";
-    const std::string label = GameSettings::KeyLabel(settings.keys[i]);
+  for (const GameSettings::Action& action : GameSettings::Actions()) {
+    const std::string token = std::string("{") + action.key + "}";
+    const std::string label = settings.BoundKeyLabel(action.key);
     for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
       text.replace(at, token.size(), label);
       at += label.size();
