@@ -41,6 +41,18 @@ class AutoplayTest : public testing::EngineTest {
   }
 };
 
+TEST_F(AutoplayTest, FromTheSplashScreenItPlaysTheMenusIntoTheFirstLevelAndWinsIt) {
+  ASSERT_TRUE(engine().Scenes().LoadNow("SplashScreen"));
+  AutoPlayer player(AutoPlayer::LevelPolicy());
+  for (int i = 0; i < 5 * 60 * 60 && !player.Outcome(); ++i) {
+    player.BeforeFrame(kStep);
+    Step();
+  }
+  ASSERT_TRUE(player.Outcome().has_value());
+  EXPECT_EQ(*player.Outcome(), "Level 1 complete");
+  EXPECT_GE(player.Clicks(), 5) << "consent, reward, play, play, level";
+}
+
 // The bot through every level, as the level selection starts them (its score target per level
 // stored first): each is won, every fight of it fought to the last foe, the save file advanced.
 class AutoplayLevelTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
