@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayAimShoot.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayFormWeapons.h"
@@ -90,6 +91,7 @@ void BuildGamePlay(Scene& scene) {
   BuildRobotAttacks(scene, *handler);
   BuildCarGun(scene, *handler);
   BuildFormWeapons(scene, *handler);
+  BuildAimShoot(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 
