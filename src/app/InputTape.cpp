@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Clock.h"
+#include "scenes/gameplay/GamePlayLevels.h"
 
 namespace iron {
 
@@ -25,6 +26,13 @@ bool InputTape::LoadReplay(RunOptions& options, std::optional<InputRecording>& r
   if (options.replay.empty()) return true;
   replay = InputRecording::Read(options.replay, error);
   if (!replay) return false;
+  const int levels = static_cast<int>(GamePlayLevelPlans().size());
+  if (replay->level > levels) {
+    error = options.replay + " asks for level " + std::to_string(replay->level) + "; the levels are 1 to " +
+            std::to_string(levels);
+    replay.reset();
+    return false;
+  }
   options.seed = replay->seed;
   options.scene = replay->scene;
   options.level.reset();

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#include "app/InputRecording.h"
 #include "app/RunOptions.h"
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
@@ -140,11 +142,23 @@ TEST_F(ReproducibleRunTest, ARecordedRunReplaysToTheSameEnd) {
 }
 
 TEST_F(ReproducibleRunTest, AnUnusableReplayFileEndsTheRunWithStatusOne) {
-  RunOptions replay;
-  replay.replay = File("missing.json");
-  int status = -1;
-  Run(replay, &status);
-  EXPECT_EQ(status, 1);
+  InputRecording beyond;
+  beyond.scene = "GamePlay";
+  beyond.level = 7;
+  std::string error;
+  ASSERT_TRUE(beyond.Write(File("level7.json"), error)) << error;
+  for (const std::string& path : {File("missing.json"), File("level7.json")}) {
+    SCOPED_TRACE(path);
+    RunOptions replay;
+    replay.replay = path;
+    int status = -1;
+    ::testing::internal::CaptureStderr();
+    Run(replay, &status);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.rfind("ironshift: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
 }
 
 }  // namespace
