@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "weapons/Despawn.h"
+#include "weapons/WeaponHits.h"
 #include "weapons/aimNshoot.h"
 
 namespace iron {
@@ -31,7 +32,7 @@ void Bullet::OnTriggerEnter(Collider& other) {
   GameObject* struck = other.gameObject();
   const bool onTarget = (TargetLayer & (1 << struck->Layer())) != 0;
   LeaveImpact(onTarget);
-  if (onTarget) struck->SendMessageUpwards(Name("RecieveDamage"), DamageAmount);
+  if (onTarget) WeaponHits::Hurt(*struck, DamageAmount);
   ObjectPool::Despawn(gameObject());
 }
 

@@ -186,16 +186,17 @@ void Crosshair(Transform* hud, aimNshoot& aim) {
   aim._shoot.Crosshair = dot->transform();
 }
 
+// Above the move stick, for the left thumb: the right one has the attacks.
 void Controls(Transform* panel) {
-  constexpr Vector2 corner = L::BottomRight;
+  constexpr Vector2 corner = L::BottomLeft;
   auto hold = [&](const std::string& label, const std::string& input, Vector2 at) {
     Button* button = UiBuilder::CreateButton(panel, label, {corner, corner, L::Center, at, {190, 170}},
                                              label, kButton);
     button->gameObject()->AddComponent<TouchButton>()->buttonName = input;
   };
-  hold("AIM\nZ", "Zoom", {-1010, 130});
-  hold("FIRE\nCtrl", "Fire", {-1010, 330});
-  Image* back = UiBuilder::CreatePanel(panel, "Rounds Panel", {corner, corner, L::Center, {-1010, 460}, {190, 60}},
+  hold("AIM\nZ", "Zoom", {170, 560});
+  hold("FIRE\nCtrl", "Fire", {390, 560});
+  Image* back = UiBuilder::CreatePanel(panel, "Rounds Panel", {corner, corner, L::Center, {280, 690}, {190, 60}},
                                        Color(0.08f, 0.1f, 0.16f, 0.7f));
   UiBuilder::CreateText(back->transform(), "Rounds Label", L::At(L::Left, {10, 0}, {90, 50}), "AMMO", 22,
                         Text::Anchor::MiddleLeft);

@@ -13,6 +13,7 @@
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayRolling.h"
 #include "scenes/gameplay/GamePlayRobotAttacks.h"
 #include "scenes/gameplay/GamePlayShips.h"
 #include "scenes/gameplay/GamePlayTraffic.h"
@@ -92,6 +93,7 @@ void BuildGamePlay(Scene& scene) {
   BuildCarGun(scene, *handler);
   BuildFormWeapons(scene, *handler);
   BuildAimShoot(scene, *handler);
+  BuildRolling(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 
