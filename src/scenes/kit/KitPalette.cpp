@@ -15,7 +15,7 @@ struct Swatch {
   Color color;
 };
 
-constexpr std::array<Swatch, 16> kSwatches{{
+constexpr std::array<Swatch, 21> kSwatches{{
     {KitPalette::kRobotBody, Color::Hex(0x2f6fd6)},
     {KitPalette::kRobotTrim, Color::Hex(0xd8dde6)},
     {KitPalette::kRobotJoint, Color::Hex(0x3a3d44)},
@@ -32,6 +32,11 @@ constexpr std::array<Swatch, 16> kSwatches{{
     {KitPalette::kEngineGlow, Color::Hex(0xff7a1a)},
     {KitPalette::kGround, Color::Hex(0x55804a)},
     {KitPalette::kRoad, Color::Hex(0x38393d)},
+    {KitPalette::kHeavyBody, Color(0.45f, 0.5f, 0.42f, 1)},
+    {KitPalette::kDragonScale, Color::Hex(0xb3262a)},
+    {KitPalette::kDragonBelly, Color::Hex(0xe0b456)},
+    {KitPalette::kDragonWing, Color::Hex(0x5e1420)},
+    {KitPalette::kDragonHorn, Color::Hex(0xe8dfc8)},
 }};
 
 std::shared_ptr<Material> Make(std::string name, Color color) {
