@@ -213,6 +213,14 @@ GameSettings::KeyMap GameSettings::GameKeyMap() const {
   return map;
 }
 
+std::string GameSettings::BoundKeyLabel(std::string_view action) const {
+  const std::vector<Action>& actions = Actions();
+  for (std::size_t i = 0; i < actions.size() && i < keys.size(); ++i) {
+    if (actions[i].key == action) return KeyLabel(keys[i]);
+  }
+  return "?";
+}
+
 std::string GameSettings::KeyLabel(KeyCode key) {
   if (key == KeyCode::None) return "-";
   struct Label {

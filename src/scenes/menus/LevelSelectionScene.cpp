@@ -16,7 +16,7 @@ namespace iron {
 namespace {
 
 constexpr int kLevels = 6;
-constexpr float kTargetMultiple = 200;
+constexpr float kTargetMultiple = 1000;
 constexpr Vector2 kCell{340, 300};
 
 GameObject* LevelButtonTemplate(Scene& scene) {
