@@ -9,6 +9,7 @@
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayDragon.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "scenes/gameplay/GamePlayFormWeapons.h"
 #include "scenes/gameplay/GamePlayHazards.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
@@ -90,12 +91,14 @@ void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
   BuildGamePlayShips(scene, *handler);
   BuildGamePlayTraffic(scene, city, *handler);
   BuildGamePlayHud(scene, *handler);
+  // The dragon fights with its own fire; the robot characters arm all three forms.
   if (character.form == CharacterForm::Dragon) {
     BuildDragonAttacks(scene, *handler);
   } else {
     BuildRobotAttacks(scene, *handler);
+    BuildCarGun(scene, *handler);
+    BuildFormWeapons(scene, *handler);
   }
-  BuildCarGun(scene, *handler);
   ShowStartingForm(*handler, character);
   BuildGamePlayUi(scene, *controller);
 }
