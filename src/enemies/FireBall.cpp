@@ -5,8 +5,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "weapons/GunProjectile.h"
 #include "weapons/MeshDestroy.h"
+#include "weapons/WeaponHits.h"
 
 namespace iron {
 
@@ -34,15 +34,16 @@ void FireBall::BurnMasked(GameObject& struck) {
   if (IsDestroyAble) Remove();
 }
 
+// Only a car with a body that can shatter is wrecked.
 void FireBall::WreckTrafficCar(GameObject& struck) {
-  GameObject* car = GunProjectile::TaggedUpwards(&struck, "TrafficCar");
+  GameObject* car = WeaponHits::TaggedUpwards(&struck, "TrafficCar");
   if (car == nullptr || car->GetComponentInChildren<MeshDestroy>() == nullptr) return;
-  GunProjectile::Wreck(*car);
+  WeaponHits::WreckTrafficCar(car);
 }
 
 void FireBall::HitTagged(GameObject& struck) {
-  if (GunProjectile::TaggedUpwards(&struck, "SpaceShip") == nullptr &&
-      GunProjectile::TaggedUpwards(&struck, "Enemy") == nullptr) {
+  if (WeaponHits::TaggedUpwards(&struck, "SpaceShip") == nullptr &&
+      WeaponHits::TaggedUpwards(&struck, "Enemy") == nullptr) {
     return;
   }
   struck.SendMessageUpwards("RecieveDamage", kTaggedDamage);

@@ -23,11 +23,6 @@ class GunProjectile : public Projectile {
 
   void OnEnable() override;
 
-  // The object or its nearest ancestor with the tag (a hit often lands on a child collider).
-  static GameObject* TaggedUpwards(GameObject* object, std::string_view tag);
-  // Crashes a traffic car and shatters its body.
-  static void Wreck(GameObject& car);
-
  protected:
   void OnProjectileHit(const RaycastHit& hit) override;
 };
