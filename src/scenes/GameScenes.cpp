@@ -6,6 +6,7 @@
 #include "scenes/drive/TestDriveScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/reference/ReferenceLevelScene.h"
 #include "scenes/walk/TestWalkScene.h"
 
 namespace iron {
@@ -37,6 +38,7 @@ constexpr GameScene kScenes[] = {
     {kPlayerCharacters[2].gameplayScene, -1, BuildCharacterGamePlay<2>},
     {kPlayerCharacters[3].gameplayScene, -1, BuildCharacterGamePlay<3>},
     {kCitySceneName, -1, BuildCityScene},
+    {kReferenceLevelSceneName, -1, BuildReferenceLevel},
     {kTestDriveSceneName, -1, BuildTestDrive},
     {kTestWalkSceneName, -1, BuildTestWalk},
 };
