@@ -13,11 +13,16 @@ namespace iron {
 class GameController;
 class Handler;
 class Scene;
+struct PlayerCharacter;
 
 // Where the pickups of each level lie, along the way from its start to its markers.
 std::vector<Vector3> LevelPickupSpots(int levelNumber);
 
-// Builds the forms and their controller; the level controller's levels must be built.
-Handler* BuildGamePlayPlayer(Scene& scene, GameController& controller);
+// Builds the character's forms and their controller; the level controller's levels must be
+// built. The transforming robots get the robot, car and animal; the dragon flies alone.
+Handler* BuildGamePlayPlayer(Scene& scene, GameController& controller, const PlayerCharacter& character);
+// Once the HUD is up: the forms wear the character's chosen body colour, and a character that
+// starts in its car is shown in it.
+void ShowStartingForm(Handler& handler, const PlayerCharacter& character);
 
 }  // namespace iron
