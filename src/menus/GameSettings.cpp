@@ -101,6 +101,11 @@ const std::vector<GameSettings::Action>& GameSettings::Actions() {
       {"Robot", "Robot", KeyCode::Alpha1, KeyOf(PadButton::DPadLeft)},
       {"Car", "Car", KeyCode::Alpha2, KeyOf(PadButton::DPadUp)},
       {"Animal", "Animal", KeyCode::Alpha3, KeyOf(PadButton::DPadRight)},
+      {"Kick", "Kick", KeyCode::K, KeyOf(PadButton::RightTrigger)},
+      {"Punch", "Punch", KeyCode::L, KeyOf(PadButton::Y)},
+      {"Super punch", "SuperPunch", KeyCode::V, KeyOf(PadButton::DPadDown)},
+      {"Car gun", "CarGun", KeyCode::G, KeyCode::None},
+      {"Board / leave vehicle", "Board", KeyCode::B, KeyOf(PadButton::Back)},
       {"Pause", "Pause", KeyCode::Escape, KeyOf(PadButton::Start)},
   };
   return actions;
@@ -240,6 +245,14 @@ std::string GameSettings::KeyLabel(KeyCode key) {
   std::string name(KeyCodeName(key));
   if (name.size() == 6 && name.starts_with("Alpha")) return name.substr(5);
   return name;
+}
+
+std::string GameSettings::KeyLabelOf(std::string_view action) const {
+  const std::vector<Action>& actions = Actions();
+  for (std::size_t i = 0; i < actions.size() && i < keys.size(); ++i) {
+    if (actions[i].key == action) return KeyLabel(keys[i]);
+  }
+  return "?";
 }
 
 std::vector<std::string> GameSettings::ControlsLines() const {

@@ -16,6 +16,7 @@
 #include "scenes/gameplay/GamePlayTraffic.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
+#include "scenes/gameplay/GamePlayVehicles.h"
 #include "scenes/gameplay/LevelClock.h"
 #include "scenes/kit/ModelKit.h"
 
@@ -88,6 +89,7 @@ void BuildGamePlay(Scene& scene) {
   BuildGamePlayHud(scene, *handler);
   BuildRobotAttacks(scene, *handler);
   BuildCarGun(scene, *handler);
+  BuildGamePlayVehicles(scene, city);
   BuildGamePlayUi(scene, *controller);
 }
 

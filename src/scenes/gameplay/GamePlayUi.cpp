@@ -246,20 +246,15 @@ void BuildOutcomePanels(UiBuilder& ui, Transform* canvas, GameController::Game_D
 }
 
 std::string HelpText(const GameSettings& settings) {
-  const auto key = [&](std::string_view action) {
-    const auto& actions = GameSettings::Actions();
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-      if (actions[i].key == action) return GameSettings::KeyLabel(settings.keys[i]);
-    }
-    return std::string("?");
-  };
+  const auto key = [&](std::string_view action) { return settings.KeyLabelOf(action); };
   return "Reach each green marker in turn; the text at the top says where to go next.\n"
          "On a timed level, reach the last marker before the clock runs out.\n"
          "Walk with " + key("Forward") + " " + key("Left") + " " + key("Back") + " " + key("Right") +
          " or the stick, run with " + key("Sprint") + ", jump with " + key("Jump") + ".\n"
          "Change form with " + key("Robot") + " robot, " + key("Car") + " car, " + key("Animal") +
          " animal (or the blue buttons).\n"
-         "Pick up coins, gems, cash and health; the score target also wins.";
+         "Pick up coins, gems, cash and health; the score target also wins.\n"
+         "A tank and a drone wait on the plaza by the start: " + key("Board") + " boards and leaves.";
 }
 
 void BuildHelpAndExit(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {

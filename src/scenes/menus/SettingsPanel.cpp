@@ -13,8 +13,8 @@ namespace iron {
 namespace {
 
 constexpr Vector2 kCard{1800, 1010};
-constexpr float kRow = 47;
-constexpr int kFont = 28;
+constexpr float kRow = 36;
+constexpr int kFont = 24;
 
 Button* Clicks(Transform* parent, const std::string& name, const UiLayout& layout, SettingsScreen* screen,
                std::function<void(SettingsScreen&)> action, const std::string& label = {},
