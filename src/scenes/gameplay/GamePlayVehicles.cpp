@@ -259,7 +259,7 @@ GameObject* DroneControls(Transform* hud) {
 }
 
 Button* Prompt(Transform* hud, VehicleBoarding& boarding) {
-  Button* button = UiBuilder::CreateButton(hud, "Board Prompt", L::At(L::Bottom, {0, 330}, {640, 90}), "",
+  Button* button = UiBuilder::CreateButton(hud, "Board Prompt", L::At(L::Top, {0, -250}, {600, 80}), "",
                                            kPromptColor);
   button->AddMethodListener(&boarding, "Use");
   auto* key = button->gameObject()->AddComponent<KeyButton>();
