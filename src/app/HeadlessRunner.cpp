@@ -67,9 +67,9 @@ int Autoplay(Engine& engine, const RunOptions& options) {
                 engine.ActiveScene().Name().c_str());
     return 1;
   }
-  std::printf("autoplay: %s after %d frames, %d key presses and %d clicks\n",
-              player.Outcome()->c_str(), frame, player.KeyPresses(), player.Clicks());
-  return 0;
+  std::printf("autoplay: %s after %d frames: %s\n", player.Outcome()->c_str(), frame,
+              player.Summary().c_str());
+  return player.Won() ? 0 : 1;
 }
 
 }  // namespace

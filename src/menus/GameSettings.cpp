@@ -218,6 +218,14 @@ GameSettings::KeyMap GameSettings::GameKeyMap() const {
   return map;
 }
 
+std::string GameSettings::BoundKeyLabel(std::string_view action) const {
+  const std::vector<Action>& actions = Actions();
+  for (std::size_t i = 0; i < actions.size() && i < keys.size(); ++i) {
+    if (actions[i].key == action) return KeyLabel(keys[i]);
+  }
+  return "?";
+}
+
 std::string GameSettings::KeyLabel(KeyCode key) {
   if (key == KeyCode::None) return "-";
   struct Label {
@@ -245,14 +253,6 @@ std::string GameSettings::KeyLabel(KeyCode key) {
   std::string name(KeyCodeName(key));
   if (name.size() == 6 && name.starts_with("Alpha")) return name.substr(5);
   return name;
-}
-
-std::string GameSettings::KeyLabelOf(std::string_view action) const {
-  const std::vector<Action>& actions = Actions();
-  for (std::size_t i = 0; i < actions.size() && i < keys.size(); ++i) {
-    if (actions[i].key == action) return KeyLabel(keys[i]);
-  }
-  return "?";
 }
 
 std::vector<std::string> GameSettings::ControlsLines() const {

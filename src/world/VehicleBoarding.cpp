@@ -324,7 +324,7 @@ void VehicleBoarding::ShowPrompt(int index) {
   if (shown) {
     const std::string& label = vehicles[static_cast<std::size_t>(index)].label;
     if (Text* text = promptText.get()) {
-      text->text = "[" + GameSettings::Current().KeyLabelOf(keyAction) + "]  " + (Aboard() ? "LEAVE THE " : "BOARD THE ") + label;
+      text->text = "[" + GameSettings::Current().BoundKeyLabel(keyAction) + "]  " + (Aboard() ? "LEAVE THE " : "BOARD THE ") + label;
     }
   }
   if (button->gameObject()->ActiveSelf() != shown) button->gameObject()->SetActive(shown);
