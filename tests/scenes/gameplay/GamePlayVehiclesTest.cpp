@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/SaveData.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "player/Handler.h"
 #include "scenes/GameLayers.h"
+#include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "support/EngineFixture.h"
 #include "world/VehicleBoarding.h"
@@ -230,12 +232,26 @@ TEST_F(GamePlayVehiclesTest, TheLevelIsLostOnHealthWhileAboard) {
 }
 
 TEST_F(GamePlayVehiclesTest, TheClockRunsOutWhileAboard) {
-  Handler& h = Play(6);  // one minute
+  // The level with the shortest clock.
+  const std::vector<LevelPlan>& plans = GamePlayLevelPlans();
+  int level = 0;
+  int shortest = 0;
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const int limit = plans[i].minutes * 60 + plans[i].seconds;
+    if (limit > 0 && (level == 0 || limit < shortest)) {
+      level = static_cast<int>(i) + 1;
+      shortest = limit;
+    }
+  }
+  ASSERT_GT(level, 0);
+  Handler& h = Play(level);
+  // Out of reach of the score, which the tornado's catches would otherwise win meanwhile.
+  SaveData::Instance->TargetInLevel = 1e6f;
   StepSeconds(1);
   WalkUpTo(h, *Vehicle("Drone"));
   Tap(KeyCode::B);
   ASSERT_NE(Boarding().Boarded(), nullptr);
-  StepSeconds(62);
+  StepSeconds(static_cast<float>(shortest) + 2);
   EXPECT_EQ(GameManager::Instance().GameStatus, GameManager::kLooseStatus);
 }
 
