@@ -107,9 +107,10 @@ TEST_F(GameSettingsTest, ABoundKeyActsAsTheGamesKeyAndTheOldOneGoesQuiet) {
   EXPECT_EQ(MapOf(s, KeyCode::W), KeyCode::Space);
   EXPECT_EQ(MapOf(s, KeyCode::N), KeyCode::W);
 
-  s.BindPad(ActionNamed("Pause"), KeyOf(PadButton::LeftStick));
-  EXPECT_EQ(MapOf(s, KeyOf(PadButton::LeftStick)), KeyOf(PadButton::Start));
-  EXPECT_EQ(MapOf(s, KeyOf(PadButton::Start)), KeyCode::None);
+  // Every pad button has an action: the one boarding had swaps over to Start.
+  s.BindPad(ActionNamed("Pause"), KeyOf(PadButton::Back));
+  EXPECT_EQ(MapOf(s, KeyOf(PadButton::Back)), KeyOf(PadButton::Start));
+  EXPECT_EQ(MapOf(s, KeyOf(PadButton::Start)), KeyOf(PadButton::Back));
   s.BindKey(jump, KeyOf(PadButton::A));  // a pad button is no key
   EXPECT_EQ(s.keys[jump], KeyCode::W);
 
