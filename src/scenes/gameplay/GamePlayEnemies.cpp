@@ -216,6 +216,19 @@ GameObject* BuildEnemy(Scene& scene, const EnemyDesign& design, const ModelPlace
   return robot;
 }
 
+EnemyDesign EnemyDesignFor(int level, int index, bool shooter) {
+  static constexpr std::array<float, 3> kScales{1.0f, 1.15f, 1.35f};
+  static constexpr std::array<float, 3> kHealth{60, 90, 140};
+  const std::size_t size = static_cast<std::size_t>(level + index) % kScales.size();
+  EnemyDesign design;
+  design.look.livery = static_cast<EnemyKit::Livery>((level + index) % EnemyKit::kLiveries);
+  design.look.scale = kScales[size];
+  design.look.shooter = shooter;
+  design.health = kHealth[size];
+  design.special = size == 2 && !shooter;
+  return design;
+}
+
 namespace {
 
 GameObject* BuildEnemyParts(Scene& scene, const EnemyDesign& design, const ModelPlacement& placement,
@@ -248,20 +261,6 @@ GameObject* BuildEnemyParts(Scene& scene, const EnemyDesign& design, const Model
   // A wreck takes the robot's place, and the robot leaves so it no longer counts as an enemy.
   brain->DelayedEventDead.AddListener([self = Ref<GameObject>(robot)] { Destroy(self); });
   return robot;
-}
-
-// Three sizes: the bigger, the tougher, and the biggest breathes fire now and then.
-EnemyDesign DesignFor(int level, int index, bool shooter) {
-  static constexpr std::array<float, 3> kScales{1.0f, 1.15f, 1.35f};
-  static constexpr std::array<float, 3> kHealth{60, 90, 140};
-  const std::size_t size = static_cast<std::size_t>(level + index) % kScales.size();
-  EnemyDesign design;
-  design.look.livery = static_cast<EnemyKit::Livery>((level + index) % EnemyKit::kLiveries);
-  design.look.scale = kScales[size];
-  design.look.shooter = shooter;
-  design.health = kHealth[size];
-  design.special = size == 2 && !shooter;
-  return design;
 }
 
 struct Placement {
@@ -348,7 +347,7 @@ void BuildGamePlayEnemies(Scene& scene, const std::vector<GameController::Level_
     const std::vector<Placement> places = PlacementsFor(plans[l], static_cast<int>(l));
     for (std::size_t i = 0; i < places.size(); ++i) {
       const Placement& p = places[i];
-      const EnemyDesign design = DesignFor(static_cast<int>(l), static_cast<int>(i), p.shooter);
+      const EnemyDesign design = EnemyDesignFor(static_cast<int>(l), static_cast<int>(i), p.shooter);
       // Facing back toward where the player starts, so a few see the player early.
       const Vector3 toSpawn{-p.at.x, 0, -p.at.z};
       const Quaternion facing = toSpawn.SqrMagnitude() > 0.01f ? Quaternion::LookRotation(toSpawn)
