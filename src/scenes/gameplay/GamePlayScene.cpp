@@ -21,6 +21,7 @@
 #include "scenes/gameplay/GamePlayTraffic.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
+#include "scenes/gameplay/GamePlayVehicles.h"
 #include "scenes/gameplay/LevelClock.h"
 #include "scenes/kit/ModelKit.h"
 
@@ -104,6 +105,7 @@ void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
   }
   BuildRolling(scene, *handler);
   ShowStartingForm(*handler, character);
+  BuildGamePlayVehicles(scene, city);
   BuildGamePlayUi(scene, *controller);
 }
 
