@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayAgents.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayHazards.h"
@@ -88,6 +89,7 @@ void BuildGamePlay(Scene& scene) {
   BuildGamePlayHud(scene, *handler);
   BuildRobotAttacks(scene, *handler);
   BuildCarGun(scene, *handler);
+  BuildGamePlayAgents(scene, city, controller->Levels, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 

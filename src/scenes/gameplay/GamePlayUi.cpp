@@ -259,7 +259,8 @@ std::string HelpText(const GameSettings& settings) {
          " or the stick, run with " + key("Sprint") + ", jump with " + key("Jump") + ".\n"
          "Change form with " + key("Robot") + " robot, " + key("Car") + " car, " + key("Animal") +
          " animal (or the blue buttons).\n"
-         "Pick up coins, gems, cash and health; the score target also wins.";
+         "Pick up coins, gems, cash and health; the score target also wins.\n"
+         "Punch or blast the four-legged walkers; the white ones fight for you.";
 }
 
 void BuildHelpAndExit(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {

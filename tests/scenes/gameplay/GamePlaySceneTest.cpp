@@ -288,6 +288,9 @@ TEST_F(GamePlaySceneTest, LeavingThroughThePauseMenuAsksFirst) {
 
 TEST_F(GamePlaySceneTest, MusicPlaysUntilTheLevelEndsAndTheClockBeatsInTheLastSeconds) {
   Play(6);  // 1:00
+  // The level's foes can fall without the player (the storm pays for those it sweeps up):
+  // a target out of reach keeps the level running to its last seconds.
+  SaveData::Instance->TargetInLevel = 1e6f;
   Step();
   const auto sounding = [](const std::string& clip) {
     for (const AudioVoice& v : AudioMixer::Get().Headless()->Current()) {
