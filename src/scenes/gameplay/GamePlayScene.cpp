@@ -8,6 +8,7 @@
 #include "scenes/gameplay/GamePlayAgents.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "scenes/gameplay/GamePlayFormWeapons.h"
 #include "scenes/gameplay/GamePlayHazards.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
@@ -89,6 +90,7 @@ void BuildGamePlay(Scene& scene) {
   BuildGamePlayHud(scene, *handler);
   BuildRobotAttacks(scene, *handler);
   BuildCarGun(scene, *handler);
+  BuildFormWeapons(scene, *handler);
   BuildGamePlayAgents(scene, city, controller->Levels, *handler);
   BuildGamePlayUi(scene, *controller);
 }
