@@ -6,6 +6,7 @@
 
 #include "enemies/AIManager.h"
 #include "enemies/BulletScript.h"
+#include "enemies/EnemyAIRandomSize.h"
 #include "enemies/MyEnemyBullet.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -47,30 +48,14 @@ constexpr float kBarHeight = 2.0f;
 constexpr float kStartOffset = 24;
 constexpr float kPatrolPoints[] = {-20, -8, 8, 20};
 
-// What one hostile agent is; a level's agents go down this list in turn.
-struct Recipe {
-  Kind kind;
-  Detect detection;
-  Move movement;
-  bool shooter;
-  bool canStay;
-  bool fov;
-};
-
-constexpr Recipe kHostile[] = {
+// A level's hostile walkers go down this list in turn.
+constexpr AgentDesign kHostile[] = {
     {Kind::Aggresive, Detect::FirstDetected, Move::Navmesh, false, false, false},
     {Kind::Aggresive, Detect::Dynamic, Move::WayPoints, true, false, false},
     {Kind::Coward, Detect::Dynamic, Move::NavmeshWayPoints, false, false, false},
     {Kind::Indepandent, Detect::FirstDetected, Move::Navmesh, false, true, false},
     {Kind::Aggresive, Detect::FirstDetected, Move::NavmeshWayPoints, true, true, true},
     {Kind::Coward, Detect::FirstDetected, Move::Navmesh, false, true, false},
-};
-
-struct Assets {
-  GameObject* bullet = nullptr;      // a hostile shooter's shot, which hurts the player
-  GameObject* homingShot = nullptr;  // a companion's, which finds the player's enemies
-  GameObject* explosion = nullptr;
-  GameObject* lead = nullptr;
 };
 
 GameObject* Tracer(Scene& scene, const std::string& name, Color colour) {
@@ -164,7 +149,7 @@ void AddMeshAgent(GameObject& walker, Move movement) {
   agent->acceleration = 10;
 }
 
-AIManager* Brain(Scene& scene, GameObject& walker, const Assets& assets, Move movement) {
+AIManager* Brain(Scene& scene, GameObject& walker, const AgentAssets& assets, Move movement) {
   AddMeshAgent(walker, movement);
   auto* brain = walker.AddComponent<AIManager>();
   AgentProperties& props = brain->basicProps;
@@ -173,6 +158,53 @@ AIManager* Brain(Scene& scene, GameObject& walker, const Assets& assets, Move mo
   props.explosionParticles = assets.explosion;
   props.agentHealtBar = EnemyHealthBar::Build(scene, walker, kBarHeight, 60);
   return brain;
+}
+
+void ConfigureHostile(AIManager& brain, const AgentDesign& d, GameObject* waypoints,
+                      const AgentAssets& assets) {
+  AgentProperties& props = brain.basicProps;
+  props.agentDamage = d.shooter ? 4 : 8;
+  props.walkSpeed = 2.2f;
+  props.runSpeed = d.kind == Kind::Coward ? 6.0f : 4.8f;
+  props.wanderDistance = 14;
+  props.attackDistance = d.shooter ? 11.0f : 2.2f;
+  props.canStay = d.canStay;
+  if (d.movement != Move::Navmesh) props.waypointsGroup = waypoints;
+  if (d.shooter) Arm(brain, *brain.gameObject(), assets.bullet);
+  EnemyDetectionProperties& eyes = brain.detectionProps;
+  eyes.enemyTags = {"Player"};
+  eyes.detectionType = d.detection;
+  eyes.chaseEnemy = true;
+  eyes.fleeDistance = 30;
+  eyes.isFOV = d.fov;
+  eyes.fovAngle = 150;
+}
+
+void ConfigureCompanion(AIManager& brain, const AgentAssets& assets) {
+  AgentProperties& props = brain.basicProps;
+  props.conpanionTarget = assets.lead;
+  props.walkSpeed = 3;
+  props.runSpeed = 7.5f;
+  props.stopDistance = 4;
+  props.attackDistance = 10;
+  Arm(brain, *brain.gameObject(), assets.homingShot);
+  EnemyDetectionProperties& eyes = brain.detectionProps;
+  eyes.enemyTags = {"Enemy"};
+  eyes.detectionType = Detect::Dynamic;
+  eyes.chaseEnemy = true;
+}
+
+// Hostile walkers come in three sizes; the aim point the companions' shots home on sits at the
+// chest of each (the model's own space grows with it).
+void AddRandomSize(Scene& scene, GameObject& walker) {
+  constexpr Vector3 kChest{0, 0.95f, 0.3f};
+  GameObject* aim = scene.CreateGameObject("LookAt", walker.transform());
+  aim->SetTag("LookAt");
+  aim->transform()->SetLocalPosition(kChest);
+  auto* size = walker.AddComponent<EnemyAIRandomSize>();
+  size->LookAt = aim->transform();
+  size->scales = {0, 1.12f, 1.25f};
+  size->aimPoints = {kChest, kChest, kChest};
 }
 
 // Points along the street the agent stands on, for the agents that patrol it.
@@ -186,56 +218,14 @@ GameObject* PatrolGroup(Scene& scene, Transform* root, Vector3 crossing, Vector3
   return group;
 }
 
-void BuildHostile(Scene& scene, Transform* root, const Recipe& r, Vector3 crossing, Vector3 along,
-                  const Assets& assets) {
-  const Vector3 at = crossing + along * kStartOffset;
-  GameObject* walker = AgentKit::Walker(
-      scene, {.position = at, .rotation = Quaternion::LookRotation(-along), .parent = root},
-      {.shooter = r.shooter});
-  walker->SetTag("Enemy");
-  walker->SetLayer(GameLayers::kEnemy);
-  walker->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Enemy;
-  AIManager* brain = Brain(scene, *walker, assets, r.movement);
-  AgentProperties& props = brain->basicProps;
-  props.behaviourType = r.kind;
-  props.BehaviourInfoChanged();
-  props.agentDamage = r.shooter ? 4 : 8;
-  props.walkSpeed = 2.2f;
-  props.runSpeed = r.kind == Kind::Coward ? 6.0f : 4.8f;
-  props.wanderDistance = 14;
-  props.attackDistance = r.shooter ? 11.0f : 2.2f;
-  props.canStay = r.canStay;
-  if (r.movement != Move::Navmesh) props.waypointsGroup = PatrolGroup(scene, root, crossing, along);
-  if (r.shooter) Arm(*brain, *walker, assets.bullet);
-  EnemyDetectionProperties& eyes = brain->detectionProps;
-  eyes.enemyTags = {"Player"};
-  eyes.detectionType = r.detection;
-  eyes.chaseEnemy = true;
-  eyes.fleeDistance = 30;
-  eyes.isFOV = r.fov;
-  eyes.fovAngle = 150;
-}
-
-void BuildCompanion(Scene& scene, Transform* root, Vector3 at, const Assets& assets) {
-  GameObject* walker =
-      AgentKit::Walker(scene, {.position = at, .parent = root}, {.shooter = true, .companion = true});
-  walker->SetTag("Npc");
-  walker->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Player;
-  AIManager* brain = Brain(scene, *walker, assets, Move::Navmesh);
-  AgentProperties& props = brain->basicProps;
-  props.behaviourType = Kind::Companion;
-  props.BehaviourInfoChanged();
-  props.conpanionTarget = assets.lead;
-  props.agentHealth = 100;
-  props.walkSpeed = 3;
-  props.runSpeed = 7.5f;
-  props.stopDistance = 4;
-  props.attackDistance = 10;
-  Arm(*brain, *walker, assets.homingShot);
-  EnemyDetectionProperties& eyes = brain->detectionProps;
-  eyes.enemyTags = {"Enemy"};
-  eyes.detectionType = Detect::Dynamic;
-  eyes.chaseEnemy = true;
+void BuildHostile(Scene& scene, Transform* root, const AgentDesign& d, Vector3 crossing, Vector3 along,
+                  const AgentAssets& assets) {
+  GameObject* patrol = d.movement != Move::Navmesh ? PatrolGroup(scene, root, crossing, along) : nullptr;
+  BuildAgent(scene, d,
+             {.position = crossing + along * kStartOffset,
+              .rotation = Quaternion::LookRotation(-along),
+              .parent = root},
+             patrol, assets);
 }
 
 int NearestLine(float v, float first, float pitch, int lines) {
@@ -261,7 +251,7 @@ Vector3 CrossingOnTheWay(const CityLayout& city, Vector3 p, Vector3 goal) {
 }
 
 void BuildLevelAgents(Scene& scene, const CityLayout& city, Transform* root, const LevelPlan& plan,
-                      const Assets& assets) {
+                      const AgentAssets& assets) {
   const std::size_t goals = std::max<std::size_t>(plan.goals.size(), 1);
   for (int k = 0; k < plan.foes.agents; ++k) {
     const std::size_t n = static_cast<std::size_t>(k);
@@ -273,19 +263,46 @@ void BuildLevelAgents(Scene& scene, const CityLayout& city, Transform* root, con
     BuildHostile(scene, root, kHostile[n % std::size(kHostile)],
                  CrossingOnTheWay(city, goal * way, goal) + lane, along, assets);
   }
+  const AgentDesign companion{.kind = Kind::Companion, .detection = Detect::Dynamic};
   for (int k = 0; k < plan.foes.companions; ++k) {
-    BuildCompanion(scene, root, Vector3(k % 2 == 0 ? -3.0f : 3.0f, 0, -4.0f - 2.0f * static_cast<float>(k / 2)),
-                   assets);
+    const Vector3 at{k % 2 == 0 ? -3.0f : 3.0f, 0, -4.0f - 2.0f * static_cast<float>(k / 2)};
+    BuildAgent(scene, companion, {.position = at, .parent = root}, nullptr, assets);
   }
 }
 
 }  // namespace
 
+AgentAssets AgentAssets::Build(Scene& scene, Handler* handler) {
+  AgentAssets assets{HostileBullet(scene), HomingShot(scene), Explosion(scene),
+                     scene.CreateGameObject("Companion Lead")};
+  assets.lead->AddComponent<CompanionLead>()->handler = handler;
+  return assets;
+}
+
+GameObject* BuildAgent(Scene& scene, const AgentDesign& design, const ModelPlacement& placement,
+                       GameObject* waypoints, const AgentAssets& assets) {
+  const bool companion = design.kind == Kind::Companion;
+  GameObject* walker = AgentKit::Walker(scene, placement,
+                                        {.shooter = design.shooter || companion, .companion = companion});
+  // Companions stay off the enemy layer, out of reach of the player's own blows.
+  walker->SetTag(companion ? "Npc" : "Enemy");
+  if (!companion) walker->SetLayer(GameLayers::kEnemy);
+  walker->AddComponent<MiniMapItem>()->kind = companion ? MiniMapItem::Kind::Player : MiniMapItem::Kind::Enemy;
+  if (!companion) AddRandomSize(scene, *walker);
+  AIManager* brain = Brain(scene, *walker, assets, companion ? Move::Navmesh : design.movement);
+  brain->basicProps.behaviourType = design.kind;
+  brain->basicProps.BehaviourInfoChanged();
+  if (companion) {
+    ConfigureCompanion(*brain, assets);
+  } else {
+    ConfigureHostile(*brain, design, waypoints, assets);
+  }
+  return walker;
+}
+
 void BuildGamePlayAgents(Scene& scene, const CityMap& city,
                          const std::vector<GameController::Level_Data>& levels, Handler& handler) {
-  Assets assets{HostileBullet(scene), HomingShot(scene), Explosion(scene),
-                scene.CreateGameObject("Companion Lead")};
-  assets.lead->AddComponent<CompanionLead>()->handler = &handler;
+  const AgentAssets assets = AgentAssets::Build(scene, &handler);
   const std::vector<LevelPlan>& plans = GamePlayLevelPlans();
   for (std::size_t l = 0; l < levels.size() && l < plans.size(); ++l) {
     GameObject* root = levels[l].LevelObject.get();
