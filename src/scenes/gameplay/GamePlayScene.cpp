@@ -4,9 +4,11 @@
 #include "level/GameController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
+#include "scenes/PlayerCharacters.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/gameplay/GamePlayAgents.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
+#include "scenes/gameplay/GamePlayDragon.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayFormWeapons.h"
 #include "scenes/gameplay/GamePlayHazards.h"
@@ -18,6 +20,7 @@
 #include "scenes/gameplay/GamePlayTraffic.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
+#include "scenes/gameplay/GamePlayVehicles.h"
 #include "scenes/gameplay/LevelClock.h"
 #include "scenes/kit/ModelKit.h"
 
@@ -66,7 +69,9 @@ void BuildSounds(Scene& scene, GameController& controller) {
 
 }  // namespace
 
-void BuildGamePlay(Scene& scene) {
+void BuildGamePlay(Scene& scene) { BuildGamePlayFor(scene, kPlayerCharacters[0]); }
+
+void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
   const CityMap city = BuildWorld(scene);
 
   GameObject* holder = scene.CreateGameObject("GameController");
@@ -84,14 +89,21 @@ void BuildGamePlay(Scene& scene) {
   BuildGamePlayHazards(scene, city, *controller);
 
   // The player's forms, each with its own camera, at the start of the level being played.
-  Handler* handler = BuildGamePlayPlayer(scene, *controller);
+  Handler* handler = BuildGamePlayPlayer(scene, *controller, character);
   BuildGamePlayShips(scene, *handler);
   BuildGamePlayTraffic(scene, city, *handler);
   BuildGamePlayHud(scene, *handler);
-  BuildRobotAttacks(scene, *handler);
-  BuildCarGun(scene, *handler);
-  BuildFormWeapons(scene, *handler);
+  // The dragon fights with its own fire; the robot characters arm all three forms.
+  if (character.form == CharacterForm::Dragon) {
+    BuildDragonAttacks(scene, *handler);
+  } else {
+    BuildRobotAttacks(scene, *handler);
+    BuildCarGun(scene, *handler);
+    BuildFormWeapons(scene, *handler);
+  }
   BuildGamePlayAgents(scene, city, controller->Levels, *handler);
+  ShowStartingForm(*handler, character);
+  BuildGamePlayVehicles(scene, city);
   BuildGamePlayUi(scene, *controller);
 }
 
