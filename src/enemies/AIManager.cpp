@@ -417,6 +417,7 @@ void AIManager::WarnOnce(std::uint32_t bit, const std::string& line) {
 
 const MethodTable& AIManager::Methods() const {
   static const MethodTable table{{Method<&AIManager::ApplyDamage>("ApplyDamage"),
+                                  Method<&AIManager::GetDamageMessage>("GetDamage"),
                                   Method<&AIManager::AfterAttack>("AfterAttack"),
                                   Method<&AIManager::AfterGetHit>("AfterGetHit"),
                                   Method<&AIManager::AfterIdle>("AfterIdle"),

@@ -25,6 +25,8 @@ class AIManager : public AIBehaviours {
 
   // Damage from the player's attacks; `target`, when given, becomes what the agent faces.
   void GetDamage(int refDamage, Transform* target);
+  // The same damage sent by name ("GetDamage" with a whole number), as a fire ball sends it.
+  void GetDamageMessage(int refDamage) { GetDamage(refDamage, nullptr); }
   // The attack's hit frame. It is an animation event without an argument; a damage message
   // of the same name carrying a number (a laser's "ApplyDamage") is not a hit frame.
   void ApplyDamage(const MessageArg& arg = {});

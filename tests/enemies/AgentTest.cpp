@@ -175,6 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"one blast", 1, 100, 0, false},
                       DamageCase{"hits after death change nothing", 3, 100, 0, false}));
 
+TEST_F(AgentTest, DamageSentByNameReachesTheAgent) {
+  BuildFloor();
+  OpenAgent* agent = MakeAgent("Agent", {0, 0, 0}, Kind::Aggresive);
+  Step();
+  agent->gameObject()->SendMessageUpwards("GetDamage", 30);
+  EXPECT_NEAR(Fill(*agent), 0.7f, 1e-5f);
+}
+
 TEST_F(AgentTest, AHitStopsTheAgentUntilItsHitAnimationEnds) {
   BuildFloor();
   OpenAgent* agent = MakeAgent("Agent", {0, 0, 0}, Kind::Indepandent);
