@@ -102,6 +102,7 @@ const std::vector<GameSettings::Action>& GameSettings::Actions() {
       {"Car laser", "Laser", KeyCode::H, KeyOf(PadButton::RightShoulder)},
       {"Car rockets", "Rocket", KeyCode::R, KeyOf(PadButton::Y)},
       {"Robot shotgun", "Shotgun", KeyCode::Q, KeyOf(PadButton::LeftStick)},
+      {"Animal spin", "Spin", KeyCode::X, KeyOf(PadButton::X)},
       {"Robot", "Robot", KeyCode::Alpha1, KeyOf(PadButton::DPadLeft)},
       {"Car", "Car", KeyCode::Alpha2, KeyOf(PadButton::DPadUp)},
       {"Animal", "Animal", KeyCode::Alpha3, KeyOf(PadButton::DPadRight)},
