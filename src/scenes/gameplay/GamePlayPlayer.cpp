@@ -93,7 +93,9 @@ void MarkPlayer(GameObject* object) {
   object->SetLayer(GameLayers::kPlayer);
 }
 
-GameObject* Camera3D(Scene& scene, const std::string& name, Transform* parent) {
+}  // namespace
+
+GameObject* GamePlayCamera(Scene& scene, const std::string& name, Transform* parent) {
   GameObject* view = scene.CreateGameObject(name, parent);
   view->SetTag(Camera::kMainCameraTag);
   auto* camera = view->AddComponent<Camera>();
@@ -102,6 +104,8 @@ GameObject* Camera3D(Scene& scene, const std::string& name, Transform* parent) {
   view->AddComponent<AudioListener>();
   return view;
 }
+
+namespace {
 
 // ---- The forms -----------------------------------------------------------------------------
 
@@ -202,7 +206,7 @@ GameObject* BuildTransformationModel(Scene& scene, const std::string& name, Game
 
 GameObject* FollowRig(Scene& scene, const std::string& name, GameObject* target, float distance,
                       float height) {
-  GameObject* rig = Camera3D(scene, name, nullptr);
+  GameObject* rig = GamePlayCamera(scene, name, nullptr);
   auto* follow = rig->AddComponent<FollowCamera>();
   follow->target = target->transform();
   follow->distance = distance;
@@ -212,7 +216,7 @@ GameObject* FollowRig(Scene& scene, const std::string& name, GameObject* target,
 }
 
 GameObject* CarRig(Scene& scene, GameObject* car) {
-  GameObject* rig = Camera3D(scene, "RccCamera", nullptr);
+  GameObject* rig = GamePlayCamera(scene, "RccCamera", nullptr);
   rig->AddComponent<CarCameraRig>()->car = car->transform();
   rig->SetActive(false);
   return rig;
@@ -222,7 +226,7 @@ GameObject* AnimalRig(Scene& scene, GameObject* animal) {
   GameObject* rig = scene.CreateGameObject("LizardCamera");
   auto* follow = rig->AddComponent<PlayerCamera>();
   follow->head = animal->transform()->GetChild(0);
-  GameObject* view = Camera3D(scene, "Lizard View", rig->transform());
+  GameObject* view = GamePlayCamera(scene, "Lizard View", rig->transform());
   view->transform()->SetLocalPosition({0, 3.5f, -8});
   view->transform()->SetLocalRotation(Quaternion::Euler(15, 0, 0));
   rig->SetActive(false);

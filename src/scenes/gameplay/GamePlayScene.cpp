@@ -6,6 +6,8 @@
 #include "platform/core/Scene.h"
 #include "scenes/PlayerCharacters.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayAgents.h"
+#include "scenes/gameplay/GamePlayAimShoot.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayDragon.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
@@ -14,11 +16,13 @@
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayRolling.h"
 #include "scenes/gameplay/GamePlayRobotAttacks.h"
 #include "scenes/gameplay/GamePlayShips.h"
 #include "scenes/gameplay/GamePlayTraffic.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
+#include "scenes/gameplay/GamePlayVehicles.h"
 #include "scenes/gameplay/LevelClock.h"
 #include "scenes/kit/ModelKit.h"
 
@@ -98,8 +102,12 @@ void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
     BuildRobotAttacks(scene, *handler);
     BuildCarGun(scene, *handler);
     BuildFormWeapons(scene, *handler);
+    BuildAimShoot(scene, *handler);
   }
+  BuildRolling(scene, *handler);
+  BuildGamePlayAgents(scene, city, controller->Levels, *handler);
   ShowStartingForm(*handler, character);
+  BuildGamePlayVehicles(scene, city);
   BuildGamePlayUi(scene, *controller);
 }
 
