@@ -63,24 +63,25 @@ void Bindings(Transform* card, SettingsScreen* screen) {
   const auto& actions = GameSettings::Actions();
   // Rows close up when there are more actions than the card has room for at full height.
   const float row = std::min(kRow, kBindingsHeight / static_cast<float>(actions.size()));
+  const int font = std::min(kFont, static_cast<int>(row) - 4);
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const float y = -200 - row * static_cast<float>(i);
     const std::string name = actions[i].name;
-    Label(card, name + " Label", UiLayout::At(UiLayout::TopLeft, {860, y}, {360, row - 6}), name, kFont);
+    Label(card, name + " Label", UiLayout::At(UiLayout::TopLeft, {860, y}, {360, row - 6}), name, font);
     Button* key = Clicks(card, name + " Key", UiLayout::At(UiLayout::TopLeft, {1230, y}, {250, row - 6}), screen,
                          [i](SettingsScreen& s) { s.StartBinding(i, false); }, "-");
     screen->keyTexts.emplace_back(key->GetComponentInChildren<Text>(true));
     if (actions[i].gamePad == KeyCode::None) {
       screen->padTexts.emplace_back(Label(card, name + " Pad", UiLayout::At(UiLayout::TopLeft, {1500, y}, {250, row - 6}),
-                                          "-", kFont, Text::Anchor::MiddleCenter));
+                                          "-", font, Text::Anchor::MiddleCenter));
       continue;
     }
     Button* pad = Clicks(card, name + " Pad", UiLayout::At(UiLayout::TopLeft, {1500, y}, {250, row - 6}), screen,
                          [i](SettingsScreen& s) { s.StartBinding(i, true); }, "-");
     screen->padTexts.emplace_back(pad->GetComponentInChildren<Text>(true));
   }
-  for (Ref<Text>& text : screen->keyTexts) text->fontSize = kFont;
-  for (Ref<Text>& text : screen->padTexts) text->fontSize = kFont;
+  for (Ref<Text>& text : screen->keyTexts) text->fontSize = font;
+  for (Ref<Text>& text : screen->padTexts) text->fontSize = font;
 }
 
 }  // namespace
