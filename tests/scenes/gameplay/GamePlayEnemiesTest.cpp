@@ -19,25 +19,13 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "support/DamageCounter.h"
 #include "support/EngineFixture.h"
 
 namespace iron {
 namespace {
 
-class Health : public Script {
- public:
-  int hits = 0;
-  float taken = 0;
-  void RecieveDamage(float amount) {
-    ++hits;
-    taken += amount;
-  }
-  const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&Health::RecieveDamage>("RecieveDamage")},
-                                   &Script::Methods()};
-    return table;
-  }
-};
+using Health = testing::DamageCounter;
 
 class GamePlayEnemiesTest : public testing::EngineTest {
  protected:

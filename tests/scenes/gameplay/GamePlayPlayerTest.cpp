@@ -19,26 +19,14 @@
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
 #include "scenes/gameplay/GamePlayScene.h"
+#include "support/DamageCounter.h"
 #include "support/EngineFixture.h"
 
 namespace iron {
 namespace {
 
 // Something on the enemies' layer that counts the blows it takes.
-class Dummy : public Script {
- public:
-  int hits = 0;
-  float taken = 0;
-  void RecieveDamage(float amount) {
-    ++hits;
-    taken += amount;
-  }
-  const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&Dummy::RecieveDamage>("RecieveDamage")},
-                                   &Script::Methods()};
-    return table;
-  }
-};
+using Dummy = testing::DamageCounter;
 
 class GamePlayPlayerTest : public testing::EngineTest {
  protected:
