@@ -43,8 +43,9 @@ Button* FindPressable(const std::string& objectName) {
 }  // namespace
 
 std::vector<std::string> AutoPlayer::LevelPolicy() {
-  // A paused game goes on; everything else a level asks is done with the keys.
-  return {"Resume Button"};
+  // A paused game goes on; everything else a level asks is done with the keys. From the splash
+  // screen it accepts, claims the day's reward, closes the notices, plays, and takes level 1.
+  return {"Resume Button", "ACCEPT Button", "CLAIM Button", "OK Button", "CLOSE Button", "PLAY Button", "1"};
 }
 
 AutoPlayer::AutoPlayer(std::vector<std::string> policy) : policy_(std::move(policy)) {
@@ -54,6 +55,16 @@ AutoPlayer::AutoPlayer(std::vector<std::string> policy) : policy_(std::move(poli
 }
 
 AutoPlayer::~AutoPlayer() { Debug::RemoveSink(sink_); }
+
+bool AutoPlayer::Won() const {
+  return outcome_ && outcome_->find(" complete") != std::string::npos;
+}
+
+std::string AutoPlayer::Summary() const {
+  return std::to_string(bot_.Kills()) + " kills, " + std::to_string(bot_.Pickups()) + " pickups, " +
+         std::to_string(bot_.Transformations()) + " transformations, " +
+         std::to_string(bot_.Shots()) + " shots";
+}
 
 void AutoPlayer::BeforeFrame(float realDelta) {
   if (releasePending_) {

@@ -31,6 +31,10 @@ class AutoPlayer {
   const std::optional<std::string>& Outcome() const { return outcome_; }
   int Clicks() const { return clicks_; }
   int KeyPresses() const { return bot_.KeyPresses(); }
+  bool Won() const;
+  const LevelBot& Bot() const { return bot_; }
+  // "14 kills, 6 pickups, 3 transformations, 212 shots".
+  std::string Summary() const;
 
  private:
   bool ClickFirstAvailable();

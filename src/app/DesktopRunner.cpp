@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "app/FrameRenderer.h"
 #include "app/FrameStats.h"
 #include "app/FrameTimes.h"
+#include "app/InputTape.h"
 #include "app/PauseAction.h"
 #include "app/Screenshot.h"
 #include "menus/GameSettings.h"
@@ -65,7 +67,6 @@ class DesktopRunner {
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleWindow(const SDL_WindowEvent& window);
   void FollowSettings();
-  void PauseOn(const InputEvent& event);
   void UpdateSurface();
   void Draw(int& drawCalls, double& renderSeconds);
   bool ScreenshotDue() const;
@@ -78,6 +79,9 @@ class DesktopRunner {
   std::unique_ptr<FrameRenderer> renderer_;
   std::shared_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;
+  // Where the game's input comes from (the devices, or a --replay file) and what --record keeps.
+  std::shared_ptr<InputTape> tape_;
+  std::optional<int> frames_;
   FrameStats stats_;
   FrameTimes times_;
   std::vector<InputEvent> events_;
@@ -136,16 +140,27 @@ int DesktopRunner::LoadFirstScene(const SceneRegistration& registerScenes) {
     case FirstScene::Unknown: return 2;
     case FirstScene::Loaded: break;
   }
+  tape_->SceneLoaded();
   return 0;
 }
 
 int DesktopRunner::Start(const SceneRegistration& registerScenes) {
+  std::optional<InputRecording> replay;
+  std::string error;
+  if (!InputTape::LoadReplay(options_, replay, error)) {
+    std::fprintf(stderr, "ironshift: %s\n", error.c_str());
+    return 1;
+  }
   Application::SetHeadless(false);
   if (!options_.dataDir.empty()) Application::SetDataPathOverride(options_.dataDir);
   GameSettings::Reload();
   if (!OpenWindow()) return 1;
   engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, false});
   engine_->SetProfiling(options_.fpsReport);
+  tape_ = std::make_shared<InputTape>(options_, std::move(replay));
+  tape_->onEvent = [this](const InputEvent& e) { PauseAction::PressOn(engine_->ActiveScene(), e); };
+  tape_->Attach();
+  frames_ = tape_->Frames(options_.frames);
   OpenSound();
   UpdateSurface();
   return LoadFirstScene(registerScenes);
@@ -181,14 +196,6 @@ void DesktopRunner::HandleWindow(const SDL_WindowEvent& window) {
   }
 }
 
-// Pause is the key and pad button the player bound to it, as the game reads them.
-void DesktopRunner::PauseOn(const InputEvent& event) {
-  if (GameSettings::Capturing()) return;
-  const bool key = event.type == InputEvent::Type::KeyDown && event.key == KeyCode::Escape;
-  const bool pad = event.type == InputEvent::Type::PadButtonDown && event.key == KeyOf(PadButton::Start);
-  if (key || pad) PauseAction::Press(engine_->ActiveScene());
-}
-
 // The window and the key map follow the settings panel as it changes them.
 void DesktopRunner::FollowSettings() {
   translator_->SetKeyMapEnabled(!GameSettings::Capturing());
@@ -212,10 +219,7 @@ void DesktopRunner::PollEvents() {
     if (e.type == SDL_WINDOWEVENT) HandleWindow(e.window);
     events_.clear();
     translator_->Translate(e, events_);
-    for (const InputEvent& event : events_) {
-      PauseOn(event);
-      queue.Push(event);
-    }
+    for (const InputEvent& event : events_) queue.Push(event);
   }
 }
 
@@ -258,8 +262,9 @@ int DesktopRunner::Run() {
     PollEvents();
     if (quit_) break;
     const Uint64 now = SDL_GetPerformanceCounter();
-    // A screenshot is of a frame of game time, not of how fast this machine got there.
-    const double delta = options_.screenshot.empty() ? Seconds(last, now) : kFixedFrameStep;
+    // A screenshot, a bot's run, a recording and a replay are of frames of game time, not of
+    // how fast this machine got there.
+    const double delta = options_.FixedStep() ? kFixedFrameStep : Seconds(last, now);
     last = now;
     UpdateSurface();
     const bool hidden = window_->Minimized() || width_ < 1 || height_ < 1;
@@ -278,7 +283,7 @@ int DesktopRunner::Run() {
     } else if (!quit_) {
       window_->Present();
     }
-    if (options_.frames && frame_ >= *options_.frames) quit_ = true;
+    if (frames_ && frame_ >= *frames_) quit_ = true;
   }
   if (!options_.screenshot.empty()) {
     if (!screenshotWritten_) {
@@ -294,6 +299,7 @@ int DesktopRunner::Run() {
 
 int DesktopRunner::Finish(int status) {
   StoredSettings::Flush();
+  if (!tape_->Finish(*engine_)) status = 1;
   if (options_.fpsReport) {
     std::printf("%s\n", stats_.Report().c_str());
     std::printf("ironshift: %s\n", times_.Report().c_str());

@@ -25,18 +25,27 @@ void FrameTimes::Add(double frameSeconds, const FrameProfile& profile) {
   for (int p = 0; p < FrameProfile::kPhases; ++p) sums_.seconds[p] += profile.seconds[p];
 }
 
-std::string FrameTimes::Report() const {
+FrameTimes::Summary FrameTimes::Summarize() const {
   std::vector<double> sorted = frames_;
   std::sort(sorted.begin(), sorted.end());
+  Summary summary;
+  summary.p50 = Quantile(sorted, 0.5);
+  summary.p99 = Quantile(sorted, 0.99);
+  summary.max = sorted.empty() ? 0.0 : sorted.back();
+  const double frames = frames_.empty() ? 1.0 : static_cast<double>(frames_.size());
+  for (int p = 0; p < FrameProfile::kPhases; ++p) summary.meanPhases.seconds[p] = sums_.seconds[p] / frames;
+  return summary;
+}
+
+std::string FrameTimes::Report() const {
+  const Summary s = Summarize();
   char line[512];
   int used = std::snprintf(line, sizeof line, "frame p50 %.3f ms  p99 %.3f ms  max %.3f ms  |",
-                           Quantile(sorted, 0.5) * 1e3, Quantile(sorted, 0.99) * 1e3,
-                           sorted.empty() ? 0.0 : sorted.back() * 1e3);
-  const double frames = frames_.empty() ? 1.0 : static_cast<double>(frames_.size());
+                           s.p50 * 1e3, s.p99 * 1e3, s.max * 1e3);
   for (int p = 0; p < FrameProfile::kPhases && used > 0 && used < static_cast<int>(sizeof line);
        ++p) {
     used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used),
-                          "  %s %.3f ms", FrameProfile::Name(p), sums_.seconds[p] / frames * 1e3);
+                          "  %s %.3f ms", FrameProfile::Name(p), s.meanPhases.seconds[p] * 1e3);
   }
   return line;
 }

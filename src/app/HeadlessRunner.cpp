@@ -7,6 +7,8 @@
 #include "app/AutoPlayer.h"
 #include "app/FirstScene.h"
 #include "app/FrameTimes.h"
+#include "app/InputTape.h"
+#include "app/PauseAction.h"
 #include "menus/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
@@ -67,18 +69,40 @@ int Autoplay(Engine& engine, const RunOptions& options) {
                 engine.ActiveScene().Name().c_str());
     return 1;
   }
-  std::printf("autoplay: %s after %d frames, %d key presses and %d clicks\n",
-              player.Outcome()->c_str(), frame, player.KeyPresses(), player.Clicks());
+  std::printf("autoplay: %s after %d frames: %s\n", player.Outcome()->c_str(), frame,
+              player.Summary().c_str());
+  return player.Won() ? 0 : 1;
+}
+
+// Runs the frames asked for (a replay's own length by default).
+int Play(Engine& engine, const RunOptions& options, const InputTape& tape) {
+  const int frames = tape.Frames(options.frames).value_or(kDefaultFrames);
+  FrameClock clock(engine, options, frames);
+  int ran = 0;
+  for (; ran < frames && !Application::IsQuitRequested(); ++ran) clock.Frame();
+  StoredSettings::Flush();
+  clock.Report();
+  std::printf("ironshift: ran %d frames, ending in scene '%s'\n", ran, engine.ActiveScene().Name().c_str());
   return 0;
 }
 
 }  // namespace
 
-int RunHeadless(const RunOptions& options) {
+int RunHeadless(const RunOptions& asked, const std::function<void(Engine&)>& atEnd) {
+  RunOptions options = asked;
+  std::optional<InputRecording> replay;
+  std::string error;
+  if (!InputTape::LoadReplay(options, replay, error)) {
+    std::fprintf(stderr, "ironshift: %s\n", error.c_str());
+    return 1;
+  }
   Application::SetHeadless(true);
   if (!options.dataDir.empty()) Application::SetDataPathOverride(options.dataDir);
   GameSettings::Reload();
   Engine engine(EngineOptions{options.seed, true});
+  const auto tape = std::make_shared<InputTape>(options, std::move(replay));
+  tape->onEvent = [&engine](const InputEvent& e) { PauseAction::PressOn(engine.ActiveScene(), e); };
+  tape->Attach();
   RegisterGameScenes(engine.Scenes());
   switch (LoadFirstScene(engine.Scenes(), options)) {
     case FirstScene::NoneRegistered:
@@ -87,15 +111,13 @@ int RunHeadless(const RunOptions& options) {
     case FirstScene::Unknown: return 2;
     case FirstScene::Loaded: break;
   }
-  if (options.autoplay) return Autoplay(engine, options);
-  const int frames = options.frames.value_or(kDefaultFrames);
-  FrameClock clock(engine, options, frames);
-  for (int i = 0; i < frames && !Application::IsQuitRequested(); ++i) clock.Frame();
-  StoredSettings::Flush();
-  clock.Report();
-  std::printf("ironshift: ran %d frames, ending in scene '%s'\n", frames,
-              engine.ActiveScene().Name().c_str());
-  return 0;
+  tape->SceneLoaded();
+  int status = options.autoplay ? Autoplay(engine, options) : Play(engine, options, *tape);
+  if (atEnd) atEnd(engine);
+  if (!tape->Finish(engine)) status = 1;
+  return status;
 }
+
+int RunHeadless(const RunOptions& options) { return RunHeadless(options, {}); }
 
 }  // namespace iron

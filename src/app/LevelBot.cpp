@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "level/GameController.h"
+#include "level/KillObjective.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -26,6 +27,14 @@ constexpr float kStuckSeconds = 1.5f;  // with less than kProgress metres made i
 constexpr float kProgress = 0.75f;
 constexpr float kBackOffSeconds = 0.8f;
 constexpr float kCornerReached = 1.5f;  // metres from a path corner that count as there
+constexpr float kThreatRange = 9;  // a foe this close on the way is fought before going on
+constexpr float kStrikeReach = 2.4f;  // metres at which the robot stops and strikes
+constexpr float kFaceBand = 8;  // degrees off the foe that need no turning while striking
+constexpr float kStrikeArc = 30;  // degrees off the foe within which a strike is worth it
+constexpr float kStrikeEvery = 0.4f;  // seconds between the combo's steps
+constexpr float kBlastReach = 7;  // metres within which a heavy punch's blast reaches a foe
+constexpr float kBlastEvery = 1.5f;  // seconds between heavy punches
+constexpr float kPickupGrab = 2.5f;  // a pickup chased this close that vanishes was taken
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -38,6 +47,8 @@ float YawBetween(Vector3 from, Vector3 to) {
   while (d < -180) d += 360;
   return d;
 }
+
+bool Gone(const GameObject* object) { return object == nullptr || !object->ActiveInHierarchy(); }
 
 bool LevelOver() {
   const GameManager& session = GameManager::Instance();
@@ -72,9 +83,18 @@ bool LevelBot::BeforeFrame(float realDelta) {
       Change(h, KeyCode::Alpha1, h.Robot_Player.get(), Stage::Walk);
       break;
     case Stage::Walk: {
+      CountDowns();
       GameObject* form = h.ActiveForm();
+      if (form == nullptr) {
+        ReleaseAll();
+        break;
+      }
+      CountPickup();
       Vector3 goal;
-      if (form != nullptr && NextGoal(*form, goal)) {
+      const bool hasGoal = NextGoal(*form, goal);
+      if (GameObject* foe = foe_.get()) {
+        Fight(*form, *foe, realDelta);
+      } else if (hasGoal) {
         WalkTo(*form, goal, realDelta);
       } else {
         ReleaseAll();
@@ -92,6 +112,7 @@ void LevelBot::Change(Handler& handler, KeyCode key, GameObject* target, Stage n
     tapped_ = true;
   }
   const bool arrived = target != nullptr && target->ActiveSelf() && !handler.ChangeRunning();
+  if (arrived) ++transformations_;
   if (arrived || inStage_ > kChangeTimeout) Timed(0, next);
 }
 
@@ -118,6 +139,7 @@ bool LevelBot::NextGoal(const GameObject& form, Vector3& goal) {
   const GameObject* marker = objectives[static_cast<std::size_t>(objective)].FinishPoint.get();
   if (marker == nullptr) return false;
 
+  foe_ = PickFoe(form, marker);
   const Vector3 at = form.transform()->Position();
   goal = marker->transform()->Position();
   const Vector3 way = Flat(goal - at);
@@ -134,7 +156,78 @@ bool LevelBot::NextGoal(const GameObject& form, Vector3& goal) {
       chasing_ = item;
     }
   }
+  chaseClose_ = chasing_ && Vector3::Distance(Flat(goal), Flat(at)) < kPickupGrab;
   return true;
+}
+
+// The nearest foe standing of the fight in play; else one close enough to stop the way on.
+GameObject* LevelBot::PickFoe(const GameObject& form, const GameObject* objective) const {
+  const Vector3 at = Flat(form.transform()->Position());
+  const auto nearest = [&](const std::vector<GameObject*>& candidates, float range) {
+    GameObject* best = nullptr;
+    for (GameObject* foe : candidates) {
+      if (!KillObjective::Standing(foe)) continue;
+      const float distance = Vector3::Distance(Flat(foe->transform()->Position()), at);
+      if (distance >= range) continue;
+      range = distance;
+      best = foe;
+    }
+    return best;
+  };
+  const KillObjective* fight = objective != nullptr ? objective->GetComponent<KillObjective>() : nullptr;
+  if (fight != nullptr && fight->IsActiveAndEnabled()) {
+    std::vector<GameObject*> targets;
+    for (const Ref<GameObject>& target : fight->Targets) {
+      if (target) targets.push_back(target.get());
+    }
+    if (GameObject* foe = nearest(targets, 1e9f)) return foe;
+  }
+  return nearest(GameObject::FindGameObjectsWithTag("Enemy"), kThreatRange);
+}
+
+// A foe within the heavy punch's blast gets one every little while; out of reach of the fists
+// it closes on the foe, in reach it stands, turns to face it and kicks and punches in turn.
+void LevelBot::Fight(const GameObject& form, GameObject& foe, float realDelta) {
+  const Transform* t = form.transform();
+  const Vector3 to = Flat(foe.transform()->Position() - t->Position());
+  sinceAttack_ += realDelta;
+  sinceBlast_ += realDelta;
+  if (std::find(fought_.begin(), fought_.end(), &foe) == fought_.end()) fought_.push_back(&foe);
+  if (to.Magnitude() <= kBlastReach && sinceBlast_ >= kBlastEvery) {
+    sinceBlast_ = 0;
+    Attack(KeyCode::P);
+  }
+  if (to.Magnitude() > kStrikeReach) {
+    WalkTo(form, foe.transform()->Position(), realDelta);
+    return;
+  }
+  sinceProgress_ = 0;
+  progressAt_ = t->Position();
+  Hold(KeyCode::W, false);
+  Hold(KeyCode::LeftShift, false);
+  const float error = YawBetween(Flat(t->Forward()), to);
+  Hold(KeyCode::D, error > kFaceBand);
+  Hold(KeyCode::A, error < -kFaceBand);
+  if (std::fabs(error) > kStrikeArc || sinceAttack_ < kStrikeEvery) return;
+  sinceAttack_ = 0;
+  Attack(combo_++ % 2 == 0 ? KeyCode::K : KeyCode::L);
+}
+
+void LevelBot::Attack(KeyCode key) {
+  Tap(key);
+  ++shots_;
+}
+
+// A foe it has struck that is down now counts as its kill.
+void LevelBot::CountDowns() {
+  const auto down = [](const Ref<GameObject>& foe) { return !KillObjective::Standing(foe.get()); };
+  kills_ += static_cast<int>(std::count_if(fought_.begin(), fought_.end(), down));
+  fought_.erase(std::remove_if(fought_.begin(), fought_.end(), down), fought_.end());
+}
+
+void LevelBot::CountPickup() {
+  if (chaseClose_ && Gone(chasing_.get())) ++pickups_;
+  chaseClose_ = false;
 }
 
 // The next corner of the way round the buildings, planned again every little while.

@@ -1,7 +1,8 @@
 // The scripted player inside a level: with the same key events a keyboard sends it changes the
 // robot into the car and back, into the animal and rolls, and back again, then walks the robot
-// to each objective's marker in turn along the navigation mesh, picking up what lies near its
-// way.
+// to each objective in turn along the navigation mesh: to a marker, picking up what lies near
+// its way, or into a fight, where it closes on the nearest foe standing and kicks and punches
+// it down (a heavy punch when it is crowded); a foe that comes close on the way is fought too.
 #pragma once
 
 #include <vector>
@@ -27,6 +28,11 @@ class LevelBot {
 
   Stage stage() const { return stage_; }
   int KeyPresses() const { return keyPresses_; }
+  // What it did so far: foes it saw go down, pickups taken, changes of form, attacks made.
+  int Kills() const { return kills_; }
+  int Pickups() const { return pickups_; }
+  int Transformations() const { return transformations_; }
+  int Shots() const { return shots_; }
 
  private:
   void Tap(KeyCode key);
@@ -39,6 +45,11 @@ class LevelBot {
   Vector3 Waypoint(Vector3 from, Vector3 goal, float realDelta);
   bool Unstick(const Transform& t, float realDelta);
   bool NextGoal(const GameObject& form, Vector3& goal);
+  GameObject* PickFoe(const GameObject& form, const GameObject* objective) const;
+  void Fight(const GameObject& form, GameObject& foe, float realDelta);
+  void Attack(KeyCode key);
+  void CountDowns();
+  void CountPickup();
 
   Stage stage_ = Stage::ToCar;
   float inStage_ = 0;
@@ -53,7 +64,17 @@ class LevelBot {
   float sinceProgress_ = 0;
   float backingOff_ = 0;
   Ref<GameObject> chasing_;  // the pickup it is going for, if any
+  bool chaseClose_ = false;  // the pickup was within reach on the last frame
   std::vector<Ref<GameObject>> skipped_;
+  Ref<GameObject> foe_;      // the foe it is fighting, if any
+  std::vector<Ref<GameObject>> fought_;  // foes it has struck, counted once they are down
+  float sinceAttack_ = 0;
+  float sinceBlast_ = 0;
+  int combo_ = 0;
+  int kills_ = 0;
+  int pickups_ = 0;
+  int transformations_ = 0;
+  int shots_ = 0;
 };
 
 }  // namespace iron

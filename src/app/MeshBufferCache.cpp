@@ -91,7 +91,7 @@ void MeshBufferCache::Upload(const Mesh& mesh, Entry& entry) {
   glEnableVertexAttribArray(MeshAttribute::kUV);
   glVertexAttribPointer(MeshAttribute::kUV, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(6 * sizeof(float)));
-  for (unsigned a = MeshAttribute::kInstanceModel; a <= MeshAttribute::kInstanceColor; ++a) {
+  for (unsigned a = MeshAttribute::kInstanceModel; a <= MeshAttribute::kInstanceSurface; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }

@@ -22,6 +22,7 @@ struct MeshAttribute {
   static constexpr unsigned kUV = 2;
   static constexpr unsigned kInstanceModel = 3;  // four columns: 3, 4, 5, 6
   static constexpr unsigned kInstanceColor = 7;
+  static constexpr unsigned kInstanceSurface = 8;
 };
 
 struct GpuMesh {

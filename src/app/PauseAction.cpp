@@ -3,8 +3,10 @@
 #include <cctype>
 #include <string>
 
+#include "menus/GameSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputEvent.h"
 #include "platform/ui/Button.h"
 
 namespace iron {
@@ -52,6 +54,13 @@ bool PauseAction::Press(Scene& scene) {
   if (button == nullptr) return false;
   button->Press();
   return true;
+}
+
+bool PauseAction::PressOn(Scene& scene, const InputEvent& event) {
+  if (GameSettings::Capturing()) return false;
+  const bool key = event.type == InputEvent::Type::KeyDown && event.key == KeyCode::Escape;
+  const bool pad = event.type == InputEvent::Type::PadButtonDown && event.key == KeyOf(PadButton::Start);
+  return (key || pad) && Press(scene);
 }
 
 }  // namespace iron

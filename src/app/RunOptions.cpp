@@ -27,6 +27,10 @@ void CheckCombinations(ParseResult& result) {
     result.error = "--screenshot needs the window; it can't be taken with --headless";
     return;
   }
+  if (!o.replay.empty() && (!o.record.empty() || o.autoplay)) {
+    result.error = "--replay plays a recorded run as it was; it can't be taken with --record or --autoplay";
+    return;
+  }
   if (o.level && o.scene != kGamePlaySceneName) {
     const std::string where = o.scene.empty() ? "the first scene" : "scene '" + o.scene + "'";
     result.warnings.push_back("--level " + std::to_string(*o.level) + " is only used when the run starts in the " +
@@ -49,7 +53,11 @@ std::string RunUsage() {
          "  --scene NAME          start in this scene (default: the first scene)\n"
          "  --level N             the level to play " + levels + " scene\n"
          "  --frames N            stop after N frames\n"
-         "  --seed S              seed of the random generator (default 0)\n"
+         "  --seed S              seed of the random generator (default 0): the same seed, level\n"
+         "                        and input give the same run\n"
+         "  --record FILE         write the run's input (keys, mouse, touches, pad) to FILE\n"
+         "  --replay FILE         play a recorded run again, headless or in the window; it\n"
+         "                        takes its scene, level and seed from the file\n"
          "  --data-dir DIR        where saved progress and settings are kept\n"
          "  --autoplay            a scripted player plays the level and prints the outcome\n"
          "  --screenshot FILE.png write a screenshot and exit (window mode)\n"
@@ -77,12 +85,20 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
     });
   };
   int level = 0, frames = 0;
-  bool hasLevel = false, hasFrames = false;
+  bool hasLevel = false, hasFrames = false, fixedByReplay = false;
+  const auto replayFixes = [&](const Setter& set) {
+    return Setter([&fixedByReplay, set](const std::string& v) {
+      fixedByReplay = true;
+      return set(v);
+    });
+  };
   const std::map<std::string, Setter> withValue = {
-      {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-      {"--level", [&](const std::string& v) { hasLevel = true; return intInto(level, 1, LevelCount())(v); }},
+      {"--scene", replayFixes([&](const std::string& v) { o.scene = v; return !v.empty(); })},
+      {"--level", replayFixes([&](const std::string& v) { hasLevel = true; return intInto(level, 1, LevelCount())(v); })},
       {"--frames", [&](const std::string& v) { hasFrames = true; return intInto(frames, 0, 1000000000)(v); }},
-      {"--seed", intInto(o.seed, 0, 4294967295LL)},
+      {"--seed", replayFixes(intInto(o.seed, 0, 4294967295LL))},
+      {"--record", [&](const std::string& v) { o.record = v; return !v.empty(); }},
+      {"--replay", [&](const std::string& v) { o.replay = v; return !v.empty(); }},
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
       {"--at-frame", intInto(o.atFrame, 0, 1000000000)},
@@ -119,6 +135,10 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
   }
   if (hasLevel) o.level = level;
   if (hasFrames) o.frames = frames;
+  if (fixedByReplay && !o.replay.empty()) {
+    result.error = "--replay takes the scene, level and seed from its file; leave out --scene, --level and --seed";
+    return result;
+  }
   CheckCombinations(result);
   return result;
 }

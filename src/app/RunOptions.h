@@ -8,7 +8,7 @@
 
 namespace iron {
 
-// The frame step of runs that must come out the same every time: headless runs and screenshots.
+// The frame step of runs that must come out the same every time (see RunOptions::FixedStep).
 inline constexpr float kFixedFrameStep = 1.0f / 60.0f;
 
 struct RunOptions {
@@ -29,6 +29,14 @@ struct RunOptions {
   int atFrame = 60;
   int width = 1280;
   int height = 720;
+  std::string record;  // the file the run's input is written to when it ends
+  std::string replay;  // a recorded run to play again
+
+  // Runs that must come out the same every time step by kFixedFrameStep, not by the clock:
+  // headless, bot, recorded and replayed runs, and screenshots.
+  bool FixedStep() const {
+    return headless || autoplay || !screenshot.empty() || !record.empty() || !replay.empty();
+  }
 };
 
 struct ParseResult {

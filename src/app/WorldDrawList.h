@@ -51,6 +51,7 @@ struct MeshDraw {
   int subMesh = 0;
   Matrix4x4 model;
   Color color = Color::white();
+  Vector3 surface;      // metallic, smoothness, emission
   float viewDepth = 0;  // along the camera's forward; the renderer sets it for sorting
 };
 

@@ -111,6 +111,8 @@ void WorldGatherer::GatherMeshes(const RenderWorld& world, const Camera& camera,
     for (int s = 0; s < draw.mesh->SubMeshCount(); ++s) {
       draw.subMesh = s;
       draw.color = renderer->DrawColor(s);
+      const Material::Surface surface = renderer->DrawSurface(s);
+      draw.surface = {surface.metallic, surface.smoothness, surface.emission};
       (draw.color.a < 0.999f ? out.transparent : out.opaque).push_back(draw);
     }
   }

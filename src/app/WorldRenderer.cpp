@@ -11,7 +11,7 @@ namespace iron {
 
 namespace {
 
-constexpr int kInstanceFloats = 20;  // model matrix, colour
+constexpr int kInstanceFloats = 24;  // model matrix, colour, surface
 constexpr int kParticleFloats = 9;   // position, size, colour, rotation
 constexpr int kRibbonFloats = 7;     // position, colour
 
@@ -23,10 +23,12 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aSurface;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vSurface;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -38,6 +40,7 @@ void main() {
   vNormal = m * (aNormal * invScale2);
   vWorld = world.xyz;
   vColor = aColor;
+  vSurface = aSurface.xyz;
   gl_Position = uViewProj * world;
 }
 )";
@@ -58,6 +61,7 @@ const char* kMeshFragmentMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vSurface;  // metallic, smoothness, emission
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -73,7 +77,24 @@ void main() {
   float wrap = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   float sun = Sunlight(vWorld, n);
-  vec3 lit = vColor.rgb * (ambient * 0.75 + uLightColor * (wrap * wrap) * 0.7 * (0.4 + 0.6 * sun));
+  vec3 albedo = vColor.rgb;
+  float metallic = vSurface.x;
+  float gloss = vSurface.y;
+  vec3 lit = albedo * (1.0 - 0.6 * metallic) *
+             (ambient * 0.75 + uLightColor * (wrap * wrap) * 0.7 * (0.4 + 0.6 * sun));
+  // Glints of the sun, sharper the smoother the surface, and the sky and ground it mirrors;
+  // metal tints both with its colour, and grazing views reflect more.
+  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 h = normalize(v - uLightDir);
+  float power = exp2(3.0 + 7.0 * gloss);
+  float glint = pow(max(dot(n, h), 0.0), power) * gloss * sun * (power + 8.0) / 64.0;
+  vec3 f0 = mix(vec3(0.04), albedo, metallic);
+  vec3 reflectance = f0 + (1.0 - f0) * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  vec3 r = reflect(-v, n);
+  vec3 mirrored = mix(uGround, uSky, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
+  lit += reflectance * (uLightColor * glint + mirrored * gloss * 0.6);
+  // What shines by itself shows its own colour in the dark as in the sun.
+  lit = mix(lit, albedo * 1.15, vSurface.z);
   // Half a level of noise hides the bands 8-bit colour leaves in slow gradients (fog, ground).
   float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
   fragColor = vec4(ApplyFog(lit, vWorld) + dither / 255.0, vColor.a);
@@ -415,6 +436,7 @@ int WorldRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, int faceNormal
   for (const MeshDraw& d : draws) {
     instances_.insert(instances_.end(), d.model.Data(), d.model.Data() + 16);
     PushColor(instances_, d.color);
+    instances_.insert(instances_.end(), {d.surface.x, d.surface.y, d.surface.z, 0.0f});
   }
   Upload(instanceBuffer_, instances_);
   int calls = 0;
@@ -440,6 +462,9 @@ int WorldRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, int faceNormal
       glVertexAttribPointer(MeshAttribute::kInstanceColor, 4, GL_FLOAT, GL_FALSE,
                             kInstanceFloats * sizeof(float),
                             reinterpret_cast<const void*>((base + 16) * sizeof(float)));
+      glVertexAttribPointer(MeshAttribute::kInstanceSurface, 4, GL_FLOAT, GL_FALSE,
+                            kInstanceFloats * sizeof(float),
+                            reinterpret_cast<const void*>((base + 20) * sizeof(float)));
       if (faceNormalsUniform >= 0) glUniform1f(faceNormalsUniform, gpu->hasNormals ? 0.0f : 1.0f);
       glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                               reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)),

@@ -98,6 +98,10 @@ const std::vector<GameSettings::Action>& GameSettings::Actions() {
       {"Form key J", "FormJ", KeyCode::J, KeyOf(PadButton::A)},
       {"Form key P", "FormP", KeyCode::P, KeyOf(PadButton::X)},
       {"Form key C", "FormC", KeyCode::C, KeyOf(PadButton::RightStick)},
+      {"Car gun", "Gun", KeyCode::G, KeyOf(PadButton::RightTrigger)},
+      {"Car laser", "Laser", KeyCode::H, KeyOf(PadButton::RightShoulder)},
+      {"Car rockets", "Rocket", KeyCode::R, KeyOf(PadButton::Y)},
+      {"Robot shotgun", "Shotgun", KeyCode::Q, KeyOf(PadButton::LeftStick)},
       {"Robot", "Robot", KeyCode::Alpha1, KeyOf(PadButton::DPadLeft)},
       {"Car", "Car", KeyCode::Alpha2, KeyOf(PadButton::DPadUp)},
       {"Animal", "Animal", KeyCode::Alpha3, KeyOf(PadButton::DPadRight)},
@@ -211,6 +215,14 @@ GameSettings::KeyMap GameSettings::GameKeyMap() const {
     }
   }
   return map;
+}
+
+std::string GameSettings::BoundKeyLabel(std::string_view action) const {
+  const std::vector<Action>& actions = Actions();
+  for (std::size_t i = 0; i < actions.size() && i < keys.size(); ++i) {
+    if (actions[i].key == action) return KeyLabel(keys[i]);
+  }
+  return "?";
 }
 
 std::string GameSettings::KeyLabel(KeyCode key) {

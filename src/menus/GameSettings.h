@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/KeyCode.h"
@@ -59,6 +60,8 @@ class GameSettings {
   KeyMap GameKeyMap() const;
   // "W", "Space", "Left Ctrl", "pad A"; "-" for none.
   static std::string KeyLabel(KeyCode key);
+  // The label of the key bound now to the action kept under `action` ("Car"); "?" for none.
+  std::string BoundKeyLabel(std::string_view action) const;
   // One line per action for the help panel: "Jump: Space / pad A".
   std::vector<std::string> ControlsLines() const;
   std::string ControlsSummary() const;

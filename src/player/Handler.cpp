@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/Progress.h"
@@ -10,6 +11,7 @@
 #include "core/SaveLoad.h"
 #include "core/Tags.h"
 #include "enemies/FlyingAIPathfinding.h"
+#include "level/GameController.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -52,6 +54,26 @@ bool IsShown(const Ref<GameObject>& object) {
 void FindAll(const char* tag, std::vector<Ref<GameObject>>& into) {
   const std::vector<GameObject*>& found = GameObject::FindGameObjectsWithTag(tag);
   into.assign(found.begin(), found.end());
+}
+
+const GameObject* CurrentLevelRoot() {
+  const GameObject* holder = GameObject::FindWithTag(GameController::kTag);
+  const GameController* controller = holder != nullptr ? holder->GetComponent<GameController>() : nullptr;
+  if (controller == nullptr) return nullptr;
+  const int level = controller->currentLevel();
+  if (level < 1 || level > static_cast<int>(controller->Levels.size())) return nullptr;
+  return controller->Levels[static_cast<std::size_t>(level - 1)].LevelObject.get();
+}
+
+// The robots the waves brought. The level's own guards hold their posts whatever form the
+// player takes, so a fight the level asks for is never won by changing form.
+void FindWaveRobots(std::vector<Ref<GameObject>>& into) {
+  FindAll(kEnemyTag, into);
+  const GameObject* level = CurrentLevelRoot();
+  if (level == nullptr) return;
+  std::erase_if(into, [level](const Ref<GameObject>& robot) {
+    return robot && robot->transform()->IsChildOf(*level->transform());
+  });
 }
 
 // The float in its shortest decimal form: 1100 shows as "1100", 1100.5 as "1100.5".
@@ -151,7 +173,7 @@ GameObject* Handler::ActiveForm() const {
 void Handler::FindWaveObjects() {
   GameObject* form = ActiveForm();
   if (form == Robot_Player.get() || form == Car_Player.get()) {
-    FindAll(kEnemyTag, robots_);
+    FindWaveRobots(robots_);
     FindAll(kAirItemTag, spawningSpaceShip_);
     targetPoint_ = form;
     totalObj_In_Scene_ = spawningSpaceShip_;
@@ -161,7 +183,7 @@ void Handler::FindWaveObjects() {
     return;
   }
   if (TornadoMode) {
-    FindAll(kEnemyTag, robots_);
+    FindWaveRobots(robots_);
     FindAll(kAirItemTag, spawningSpaceShip_);
     totalObj_In_Scene_ = spawningSpaceShip_;
   } else {

@@ -5,6 +5,7 @@
 #include "scenes/drive/TestDriveScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/reference/ReferenceLevelScene.h"
 #include "scenes/walk/TestWalkScene.h"
 
 namespace iron {
@@ -26,6 +27,7 @@ constexpr GameScene kScenes[] = {
     {kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection},
     // Scenes opened by name only.
     {kCitySceneName, -1, BuildCityScene},
+    {kReferenceLevelSceneName, -1, BuildReferenceLevel},
     {kTestDriveSceneName, -1, BuildTestDrive},
     {kTestWalkSceneName, -1, BuildTestWalk},
 };

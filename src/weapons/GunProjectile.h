@@ -25,10 +25,6 @@ class GunProjectile : public Projectile {
 
  protected:
   void OnProjectileHit(const RaycastHit& hit) override;
-
- private:
-  static GameObject* TaggedUpwards(GameObject* object, std::string_view tag);
-  static void Wreck(GameObject& car);
 };
 
 }  // namespace iron

@@ -17,7 +17,6 @@ class ProjectileGun : public Launcher {
  public:
   // How far the centre aim and the crosshair test reach.
   static constexpr float kAimDistance = 1000;
-  static constexpr float kAimLift = 8;
 
   std::vector<Ref<GameObject>> projectiles;
   int currentProjectile = 0;

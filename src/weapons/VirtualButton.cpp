@@ -9,7 +9,8 @@
 namespace iron {
 
 bool VirtualButton::KeyReads(bool (*query)(KeyCode)) const {
-  return key != KeyCode::None && IsActiveAndEnabled() && query(key);
+  if (!IsActiveAndEnabled()) return false;
+  return (key != KeyCode::None && query(key)) || (padKey != KeyCode::None && query(padKey));
 }
 
 bool VirtualButton::Held() const { return held_ || KeyReads(&Input::GetKey); }

@@ -19,6 +19,7 @@ class VirtualButton : public Script, public IPointerDownHandler, public IPointer
   Color pressColor{0.6f, 0.6f, 0.6f, 1};
   // A desktop key that works the button too, while the button is shown.
   KeyCode key = KeyCode::None;
+  KeyCode padKey = KeyCode::None;  // a pad button's key (KeyOf(PadButton::...))
 
   bool Held() const;
   // A tap that goes down and up within one frame reads neither.

@@ -1,6 +1,7 @@
 // The desktop game from its entry point: a screenshot of a known scene written at a frame and
 // checked pixel by pixel (off screen, and once more in a real X window under Xvfb), and what
 // a player gets without a display, with no scenes, with a bad scene or screenshot path.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -17,11 +18,14 @@
 #include "ShotScene.h"
 #include "ads/CrossPromotion.h"
 #include "app/DesktopRunner.h"
+#include "app/InputRecording.h"
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Script.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/services/StoredSettings.h"
 #include "scenes/GameScenes.h"
 
@@ -205,6 +209,66 @@ TEST_F(DesktopRunTest, SettingsChangedDuringPlayAreKeptAtExit) {
   std::ifstream file(std::filesystem::path(options.dataDir) / "settings.json");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("WindowRunSetting"), std::string::npos) << text;
+}
+
+// Presses Space through the window system on frames 2, 4 and 6 (as a keyboard would), and
+// counts the presses the game sees.
+struct SpacePresser : Script {
+  bool press = true;
+  int seen = 0;
+  void Update() override {
+    if (Input::GetKeyDown(KeyCode::Space)) StoredSettings::SetInt("SpacePresses", ++seen);
+    const auto frame = Time::FrameCount();
+    if (!press || frame > 6) return;
+    SDL_Event e{};
+    e.type = frame % 2 == 0 ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = frame % 2 == 0 ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(DesktopRunTest, KeysPressedInTheWindowAreRecordedAndReplayedThere) {
+  static bool pressing = true;
+  const SceneRegistration scenes = [](SceneManager& s) {
+    s.Register("Presser", 0, [](Scene& scene) {
+      scene.CreateGameObject("p")->AddComponent<SpacePresser>()->press = pressing;
+    });
+  };
+  const std::filesystem::path settings = std::filesystem::path(options.dataDir) / "settings.json";
+  options.frames = 10;
+  options.record = Path("run.json");
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunDesktop(options, scenes), 0);
+  ::testing::internal::GetCapturedStdout();
+  std::string error;
+  const std::optional<InputRecording> recording = InputRecording::Read(options.record, error);
+  ASSERT_TRUE(recording.has_value()) << error;
+  EXPECT_EQ(recording->scene, "Presser");
+  EXPECT_EQ(recording->frames, 10u);
+  EXPECT_EQ(recording->width, 640);
+  int downs = 0;
+  for (const InputRecording::Entry& entry : recording->events) {
+    downs += entry.event.type == InputEvent::Type::KeyDown && entry.event.key == KeyCode::Space ? 1 : 0;
+  }
+  EXPECT_EQ(downs, 3);
+  std::filesystem::remove(settings);
+
+  // Played again with nobody pressing: the game sees the same three presses.
+  pressing = false;
+  RunOptions replay;
+  replay.dataDir = options.dataDir;
+  replay.replay = options.record;
+  ::testing::internal::CaptureStdout();
+  const int status = RunDesktop(replay, scenes);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  pressing = true;
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(out.find("replay: played 10 of 10 recorded frames"), std::string::npos) << out;
+  std::ifstream file(settings);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"SpacePresses\": 3"), std::string::npos) << text;
 }
 
 }  // namespace

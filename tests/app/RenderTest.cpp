@@ -14,7 +14,10 @@
 #include "platform/packages/MiniMapItem.h"
 #include "platform/packages/WorldSpaceBar.h"
 #include "app/Screenshot.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Camera.h"
@@ -232,6 +235,52 @@ TEST_F(RenderTest, TheRadarShowsShownItemsByKindAndBarsOnlyInView) {
   // Where the bar behind the camera would land if its point were mirrored onto the screen.
   const Rgb mirrored = PixelOf(image, kWidth - r.Center().x, kHeight - 1 - r.Center().y);
   EXPECT_NEAR(mirrored.r, 128, 6);
+}
+
+// Spheres of one colour side by side under the sun, as the camera sees them: the smooth one
+// shows a glint brighter than anything on the matte one, and the one that shines by itself is
+// as bright on its shadowed side as in the sun.
+TEST_F(RenderTest, SmoothSurfacesGlintAndGlowingOnesShineInTheShade) {
+  GameObject* eye = scene().CreateGameObject("Main Camera");
+  eye->SetTag(Camera::kMainCameraTag);
+  Camera* camera = eye->AddComponent<Camera>();
+  camera->backgroundColor = Color::black();
+  ModelKit::Sun(scene());
+  const auto sphere = [&](float x, Material::Surface surface) {
+    GameObject* go = scene().CreateGameObject("Sphere");
+    go->transform()->SetPosition({x, 0, 6});
+    go->transform()->SetLocalScale({1.8f, 1.8f, 1.8f});
+    go->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh::Shared(PrimitiveType::Sphere));
+    auto material = std::make_shared<Material>("Test Surface");
+    material->SetColor(Material::kMainColor, Color(0.5f, 0.2f, 0.2f));
+    material->surface = surface;
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+  };
+  sphere(-2.2f, {});
+  sphere(0, {.metallic = 0, .smoothness = 1, .emission = 0});
+  sphere(2.2f, {.metallic = 0, .smoothness = 0, .emission = 1});
+  const PixelImage image = Shoot();
+  // The brightest and darkest levels over the middle band of the screen part a sphere covers.
+  const auto span = [&](float x) {
+    const Vector3 c = camera->WorldToScreenPoint({x, 0, 6});
+    int brightest = 0, darkest = 255 * 3;
+    for (int dy = -40; dy <= 40; dy += 2) {
+      for (int dx = -40; dx <= 40; dx += 2) {
+        const int px = static_cast<int>(c.x) + dx, py = kHeight - 1 - static_cast<int>(c.y) + dy;
+        const int sum = image.At(px, py, 0) + image.At(px, py, 1) + image.At(px, py, 2);
+        if (sum < 30) continue;  // the black background round the sphere
+        brightest = std::max(brightest, sum);
+        darkest = std::min(darkest, sum);
+      }
+    }
+    return std::pair{brightest, darkest};
+  };
+  const auto [matteTop, matteLow] = span(-2.2f);
+  const auto [glossTop, glossLow] = span(0);
+  const auto [glowTop, glowLow] = span(2.2f);
+  EXPECT_GT(glossTop, matteTop + 60) << "a glint on the smooth sphere";
+  EXPECT_LT(glowTop - glowLow, (matteTop - matteLow) / 3) << "the glowing sphere is even";
+  EXPECT_GT(glowLow, matteLow + 60) << "and bright where the matte one is in shade";
 }
 
 TEST_F(RenderTest, MeshCopiesFollowChangesAndLeaveWithTheirMesh) {

@@ -59,7 +59,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--scene", "GamePlay", "--level", "-2"},
                               "bad value '-2' for --level (the levels are 1 to 6)"},
                       Refusal{{"--headless", "--screenshot", "a.png"},
-                              "--screenshot needs the window; it can't be taken with --headless"}));
+                              "--screenshot needs the window; it can't be taken with --headless"},
+                      Refusal{{"--record", ""}, "bad value '' for --record"},
+                      Refusal{{"--replay", "run.json", "--record", "again.json"},
+                              "--replay plays a recorded run as it was; it can't be taken with --record or --autoplay"},
+                      Refusal{{"--autoplay", "--replay", "run.json"},
+                              "--replay plays a recorded run as it was; it can't be taken with --record or --autoplay"},
+                      Refusal{{"--replay", "run.json", "--seed", "3"},
+                              "--replay takes the scene, level and seed from its file; leave out --scene, --level and --seed"},
+                      Refusal{{"--scene", "GamePlay", "--replay", "run.json"},
+                              "--replay takes the scene, level and seed from its file; leave out --scene, --level and --seed"}));
+
+struct Stepping {
+  std::vector<std::string> args;
+  bool fixed;
+};
+
+class RunOptionsStepTest : public ::testing::TestWithParam<Stepping> {};
+
+// Runs that must come out the same every time step by the fixed frame, whatever the clock says.
+TEST_P(RunOptionsStepTest, ReproducibleRunsUseTheFixedStep) {
+  const ParseResult r = ParseRunOptions(GetParam().args);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.FixedStep(), GetParam().fixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunOptionsStepTest,
+                         ::testing::Values(Stepping{{}, false}, Stepping{{"--seed", "9"}, false},
+                                           Stepping{{"--headless"}, true}, Stepping{{"--autoplay"}, true},
+                                           Stepping{{"--record", "run.json"}, true},
+                                           Stepping{{"--replay", "run.json"}, true},
+                                           Stepping{{"--screenshot", "a.png"}, true}));
 
 struct Warning {
   std::vector<std::string> args;
@@ -96,7 +126,7 @@ TEST(RunOptionsTest, TheDeveloperToolsAreAskedFor) {
 
 TEST(RunOptionsTest, HelpNamesTheScenesAndTheLevels) {
   const std::string usage = RunUsage();
-  EXPECT_NE(usage.find("scenes: GamePlay, SplashScreen, MainMenu, LevelSelection, PlayerSelection, City, TestDrive, TestWalk"),
+  EXPECT_NE(usage.find("scenes: GamePlay, SplashScreen, MainMenu, LevelSelection, PlayerSelection, City, ReferenceLevel, TestDrive, TestWalk"),
             std::string::npos)
       << usage;
   EXPECT_NE(usage.find("(1 to 6)"), std::string::npos) << usage;

@@ -59,6 +59,14 @@ bool Launcher::CanFire() const {
   return Time::TimeAsDouble() - lastShot_ + Time::kDueSlack >= 1.0 / rate;
 }
 
+float Launcher::ReloadTime() const { return GoodRate(rate) ? 1 / rate : 0; }
+
+float Launcher::ReloadLeft() const {
+  if (!GoodRate(rate)) return 0;
+  const double left = 1.0 / rate - (Time::TimeAsDouble() - lastShot_);
+  return left > Time::kDueSlack ? static_cast<float>(left) : 0;
+}
+
 bool Launcher::Fire() {
   if (!CheckSettings() || !CanFire()) return false;
   const std::size_t shots = volley && !muzzles.empty() ? muzzles.size() : 1;

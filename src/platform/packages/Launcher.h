@@ -53,6 +53,9 @@ class Launcher : public Script {
   virtual bool Fire();
   // Ready now: the time since the last shot is at least 1 / rate and a round is left.
   bool CanFire() const;
+  // Seconds between two shots at the rate, and those still to wait before the next one.
+  float ReloadTime() const;
+  float ReloadLeft() const;
   void AimAt(Vector3 point);
   void AimByRay(const Ray& ray, float maxDistance);
   // The main camera's centre ray, as a player's weapon aims.

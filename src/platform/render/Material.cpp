@@ -23,6 +23,7 @@ bool IsFinite(Color c) {
 
 Material::Material(const Material& other)
     : name(other.name),
+      surface(other.surface),
       mainTexture(other.mainTexture),
       colors_(other.colors_),
       floats_(other.floats_),
@@ -31,6 +32,7 @@ Material::Material(const Material& other)
 Material& Material::operator=(const Material& other) {
   if (this == &other) return *this;
   name = other.name;
+  surface = other.surface;
   mainTexture = other.mainTexture;
   colors_ = other.colors_;
   floats_ = other.floats_;

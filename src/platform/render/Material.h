@@ -25,6 +25,15 @@ class Material {
   Material& operator=(const Material& other);
 
   std::string name;
+  // How the surface takes the light besides its colour, each from 0 to 1: metal tints its
+  // glints and reflections with its colour, smoothness sharpens glints and mirrors the sky,
+  // emission makes it shine by itself (lamps, lit windows, exhausts), shadow or not.
+  struct Surface {
+    float metallic = 0;
+    float smoothness = 0;
+    float emission = 0;
+  };
+  Surface surface;
   // Image the renderer draws with the colour: a resource path or the name of a pattern the
   // renderer generates (empty: plain colour).
   std::string mainTexture;

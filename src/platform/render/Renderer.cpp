@@ -113,6 +113,11 @@ Color Renderer::DrawColor(int subMesh) const {
   return m != nullptr ? m->MainColor() : Color::white();
 }
 
+Material::Surface Renderer::DrawSurface(int subMesh) const {
+  const Material* m = DrawMaterial(subMesh);
+  return m != nullptr ? m->surface : Material::Surface{};
+}
+
 Bounds Renderer::bounds() const {
   Bounds out;
   if (WorldBounds(out)) return out;

@@ -48,6 +48,8 @@ class Renderer : public Behaviour {
   // there are fewer materials than sub-meshes; null (drawn white) when there is none.
   const Material* DrawMaterial(int subMesh) const;
   Color DrawColor(int subMesh) const;
+  // How that sub-mesh's material takes the light (a plain matte surface without one).
+  Material::Surface DrawSurface(int subMesh) const;
   // The mesh to draw, for mesh and skinned renderers.
   virtual const Mesh* DrawnMesh() const { return nullptr; }
 

@@ -351,7 +351,7 @@ class CityWork {
   // Bins, hydrants, crates and barrels at the kerb: light bodies that blasts can scatter.
   void KerbProps(Vector3 c) {
     const float edge = layout_.blockSize / 2 - 1.6f;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < layout_.kerbPropsPerBlock; ++k) {
       const float along = Uniform(-edge + 4, edge - 4);
       const float side = Chance(0.5f) ? 1.0f : -1.0f;
       const bool alongX = Chance(0.5f);

@@ -17,6 +17,7 @@ struct CityLayout {
   float blockSize = 40;
   float streetWidth = 14;
   float pavementWidth = 3;
+  int kerbPropsPerBlock = 2;  // bins, hydrants, crates and barrels round each block
   std::uint32_t seed = 7;
 
   float Pitch() const { return blockSize + streetWidth; }

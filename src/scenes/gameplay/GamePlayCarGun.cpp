@@ -120,6 +120,7 @@ void GunButton(Handler& h) {
   auto* fire = button->gameObject()->AddComponent<VirtualButton>();
   fire->inputName = "Gun";
   fire->key = KeyCode::G;
+  fire->padKey = KeyOf(PadButton::RightTrigger);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "enemies/BaseBehaviour.h"
 #include "enemies/FieldOfView.h"
 #include "enemies/ShootingBehaviour.h"
+#include "level/KillObjective.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -215,6 +216,19 @@ GameObject* BuildEnemy(Scene& scene, const EnemyDesign& design, const ModelPlace
   return robot;
 }
 
+EnemyDesign EnemyDesignFor(int level, int index, bool shooter) {
+  static constexpr std::array<float, 3> kScales{1.0f, 1.15f, 1.35f};
+  static constexpr std::array<float, 3> kHealth{60, 90, 140};
+  const std::size_t size = static_cast<std::size_t>(level + index) % kScales.size();
+  EnemyDesign design;
+  design.look.livery = static_cast<EnemyKit::Livery>((level + index) % EnemyKit::kLiveries);
+  design.look.scale = kScales[size];
+  design.look.shooter = shooter;
+  design.health = kHealth[size];
+  design.special = size == 2 && !shooter;
+  return design;
+}
+
 namespace {
 
 GameObject* BuildEnemyParts(Scene& scene, const EnemyDesign& design, const ModelPlacement& placement,
@@ -249,23 +263,10 @@ GameObject* BuildEnemyParts(Scene& scene, const EnemyDesign& design, const Model
   return robot;
 }
 
-// Three sizes: the bigger, the tougher, and the biggest breathes fire now and then.
-EnemyDesign DesignFor(int level, int index, bool shooter) {
-  static constexpr std::array<float, 3> kScales{1.0f, 1.15f, 1.35f};
-  static constexpr std::array<float, 3> kHealth{60, 90, 140};
-  const std::size_t size = static_cast<std::size_t>(level + index) % kScales.size();
-  EnemyDesign design;
-  design.look.livery = static_cast<EnemyKit::Livery>((level + index) % EnemyKit::kLiveries);
-  design.look.scale = kScales[size];
-  design.look.shooter = shooter;
-  design.health = kHealth[size];
-  design.special = size == 2 && !shooter;
-  return design;
-}
-
 struct Placement {
   Vector3 at;
   bool shooter;
+  int objective = -1;  // the fight objective this robot is a foe of, if any
 };
 
 // The nearest street line of the city to `v` along one axis.
@@ -284,19 +285,36 @@ Vector3 OnStreet(Vector3 p) {
   return {p.x, 0, z + std::clamp(p.z - z, -half, half)};
 }
 
-// Two guards by each objective and a shooter half way to it, as many as the level asks for.
-std::vector<Placement> PlacementsFor(const LevelPlan& plan) {
+// Two guards by each marker and a shooter half way to it, as many as the level asks for; then
+// a fight's foes in a ring round its spot, every third one a shooter from the second level on.
+std::vector<Placement> PlacementsFor(const LevelPlan& plan, int level) {
   std::vector<Placement> out;
   for (const LevelPlan::Goal& goal : plan.goals) {
+    if (goal.kills > 0) continue;
     const Vector3 g = goal.position;
     out.push_back({OnStreet(g + Vector3(-5, 0, 6)), false});
     out.push_back({OnStreet(g + Vector3(5, 0, -4)), false});
     out.push_back({OnStreet(g * 0.55f + Vector3(4, 0, 4)), true});
   }
-  if (out.size() > static_cast<std::size_t>(plan.foes.robots)) {
-    out.resize(static_cast<std::size_t>(std::max(plan.foes.robots, 0)));
+  out.resize(std::min(out.size(), static_cast<std::size_t>(std::max(plan.foes.robots, 0))));
+  for (std::size_t i = 0; i < plan.goals.size(); ++i) {
+    const LevelPlan::Goal& goal = plan.goals[i];
+    for (int k = 0; k < goal.kills; ++k) {
+      const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(goal.kills);
+      const Vector3 ring{6 * std::sin(angle), 0, 6 * std::cos(angle)};
+      const bool shooter = level > 0 && k % 3 == 2;
+      out.push_back({OnStreet(goal.position + ring), shooter, static_cast<int>(i)});
+    }
   }
   return out;
+}
+
+// Makes `robot` one of the foes the level's fight objective counts.
+void AddToFight(const GameController::Level_Data& level, int objective, GameObject* robot) {
+  if (objective < 0 || objective >= static_cast<int>(level.Objectives.size())) return;
+  GameObject* point = level.Objectives[static_cast<std::size_t>(objective)].FinishPoint.get();
+  KillObjective* fight = point != nullptr ? point->GetComponent<KillObjective>() : nullptr;
+  if (fight != nullptr) fight->Targets.push_back(robot);
 }
 
 bool HasNavMeshSource(const Scene& scene) {
@@ -326,16 +344,17 @@ void BuildGamePlayEnemies(Scene& scene, const std::vector<GameController::Level_
   for (std::size_t l = 0; l < levels.size() && l < plans.size(); ++l) {
     GameObject* root = levels[l].LevelObject.get();
     if (root == nullptr) continue;
-    const std::vector<Placement> places = PlacementsFor(plans[l]);
+    const std::vector<Placement> places = PlacementsFor(plans[l], static_cast<int>(l));
     for (std::size_t i = 0; i < places.size(); ++i) {
       const Placement& p = places[i];
-      const EnemyDesign design = DesignFor(static_cast<int>(l), static_cast<int>(i), p.shooter);
+      const EnemyDesign design = EnemyDesignFor(static_cast<int>(l), static_cast<int>(i), p.shooter);
       // Facing back toward where the player starts, so a few see the player early.
       const Vector3 toSpawn{-p.at.x, 0, -p.at.z};
       const Quaternion facing = toSpawn.SqrMagnitude() > 0.01f ? Quaternion::LookRotation(toSpawn)
                                                                : Quaternion::identity();
-      BuildEnemy(scene, design, {.position = p.at, .rotation = facing, .parent = root->transform()},
-                 assets);
+      GameObject* robot = BuildEnemy(
+          scene, design, {.position = p.at, .rotation = facing, .parent = root->transform()}, assets);
+      AddToFight(levels[l], p.objective, robot);
     }
   }
 }

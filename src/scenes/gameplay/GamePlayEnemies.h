@@ -32,6 +32,10 @@ struct EnemyAssets {
 GameObject* BuildEnemy(Scene& scene, const EnemyDesign& design, const ModelPlacement& placement,
                        const EnemyAssets& assets);
 
+// The make-up of a level's index-th robot: three sizes in turn, the bigger the tougher, the
+// biggest (when not a shooter) breathing fire now and then, in the liveries in turn.
+EnemyDesign EnemyDesignFor(int level, int index, bool shooter);
+
 // Places each level's enemies under its root, and makes sure the ground they walk has a
 // navigation mesh.
 void BuildGamePlayEnemies(Scene& scene, const std::vector<GameController::Level_Data>& levels);

@@ -16,6 +16,9 @@ struct LevelPlan {
   struct Goal {
     Vector3 position;
     std::string instruction;
+    // Above zero, a fight: this many ground robots guard the spot and the objective is done
+    // when they are all down, instead of when the player reaches a marker.
+    int kills = 0;
   };
   std::vector<Goal> goals;
   int minutes = 0;  // 0:00 for a level without a countdown

@@ -22,6 +22,7 @@
 #include "player/Robot.h"
 #include "player/RobotAttacks.h"
 #include "scenes/GameLayers.h"
+#include "scenes/gameplay/CoolDownDial.h"
 #include "scenes/gameplay/KeyButton.h"
 #include "scenes/kit/EffectKit.h"
 #include "scenes/kit/KitPalette.h"
@@ -128,6 +129,13 @@ Button* AttackButton(Transform* panel, const std::string& name, const std::strin
   return button;
 }
 
+// The time a button stays switched off after a use, drawn over it.
+void Dial(Button& button, float seconds) {
+  CoolDownDial* dial = CoolDownDial::Attach(*button.gameObject(), button.transform());
+  dial->button = &button;
+  dial->seconds = seconds;
+}
+
 void Wire(Scene& scene, GameObject& robot, Transform* panel) {
   Animator* animator = robot.GetComponent<Animator>();
   Transform* root = robot.transform();
@@ -202,10 +210,12 @@ void Wire(Scene& scene, GameObject& robot, Transform* panel) {
                                   KeyCode::F, PadButton::B);
   fireBall->AddMethodListener(attacks, "FireBallAttack");
   attacks->FireBallButton = fireBall;
+  Dial(*fireBall, RobotAttacks::kFireBallCooldown);
   Button* super = AttackButton(panel, "Super Punch", "SUPER\nV", {-590, 330}, kSpecialColor,
                                KeyCode::V, PadButton::DPadDown);
   super->AddMethodListener(nova, "SuperPunchClick");
   nova->superPunchButton = super;
+  Dial(*super, NovaEffect::kSuperPunchCooldown);
 }
 
 }  // namespace

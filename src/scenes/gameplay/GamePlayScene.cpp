@@ -7,6 +7,7 @@
 #include "scenes/city/CityBuilder.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "scenes/gameplay/GamePlayFormWeapons.h"
 #include "scenes/gameplay/GamePlayHazards.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
@@ -88,6 +89,7 @@ void BuildGamePlay(Scene& scene) {
   BuildGamePlayHud(scene, *handler);
   BuildRobotAttacks(scene, *handler);
   BuildCarGun(scene, *handler);
+  BuildFormWeapons(scene, *handler);
   BuildGamePlayUi(scene, *controller);
 }
 

@@ -53,7 +53,7 @@ GameObject* TrafficTemplate(Scene& scene) {
 
 }  // namespace
 
-void BuildGamePlayTraffic(Scene& scene, const CityMap& city, const Handler& handler) {
+void BuildGamePlayTraffic(Scene& scene, const CityMap& city, const Handler& handler, int cars) {
   if (city.trafficLoops.empty()) return;
   GameObject* root = scene.CreateGameObject("Traffic");
   std::vector<Ref<WaypointCircuit>> circuits;
@@ -63,7 +63,7 @@ void BuildGamePlayTraffic(Scene& scene, const CityMap& city, const Handler& hand
   }
   auto* spawner = root->AddComponent<TrafficSpawner>();
   spawner->carTemplate = TrafficTemplate(scene);
-  spawner->count = std::min(kMostCars, kCarsPerLoop * static_cast<int>(circuits.size()));
+  spawner->count = cars > 0 ? cars : std::min(kMostCars, kCarsPerLoop * static_cast<int>(circuits.size()));
   spawner->circuits = std::move(circuits);
   if (GameObject* robot = handler.Robot_Player.get()) spawner->player = robot->transform();
   spawner->minPlayerDistance = 30;

@@ -8,6 +8,7 @@ class Handler;
 class Scene;
 struct CityMap;
 
-void BuildGamePlayTraffic(Scene& scene, const CityMap& city, const Handler& handler);
+// The level's cars: six to a loop, 18 at most, unless `cars` asks for another number.
+void BuildGamePlayTraffic(Scene& scene, const CityMap& city, const Handler& handler, int cars = 0);
 
 }  // namespace iron

@@ -246,15 +246,10 @@ void BuildOutcomePanels(UiBuilder& ui, Transform* canvas, GameController::Game_D
 }
 
 std::string HelpText(const GameSettings& settings) {
-  const auto key = [&](std::string_view action) {
-    const auto& actions = GameSettings::Actions();
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-      if (actions[i].key == action) return GameSettings::KeyLabel(settings.keys[i]);
-    }
-    return std::string("?");
-  };
-  return "Reach each green marker in turn; the text at the top says where to go next.\n"
-         "On a timed level, reach the last marker before the clock runs out.\n"
+  const auto key = [&](std::string_view action) { return settings.BoundKeyLabel(action); };
+  return "Reach each green marker in turn and knock out the robots under each red beacon;\n"
+         "the text at the top says what to do next. A timed level ends when the clock runs out.\n"
+         "Fight as the robot: K kicks, L punches, P heavy punch, V super punch, F fire ball.\n"
          "Walk with " + key("Forward") + " " + key("Left") + " " + key("Back") + " " + key("Right") +
          " or the stick, run with " + key("Sprint") + ", jump with " + key("Jump") + ".\n"
          "Change form with " + key("Robot") + " robot, " + key("Car") + " car, " + key("Animal") +

@@ -17,7 +17,7 @@ namespace {
 // Each character plays in its own gameplay scene; until they have their own they share one.
 constexpr int kCharacters = 4;
 constexpr int kLevels = 6;
-constexpr float kTargetMultiple = 200;
+constexpr float kTargetMultiple = 1000;
 constexpr Vector2 kCell{340, 300};
 
 GameObject* LevelButtonTemplate(Scene& scene) {

@@ -1,5 +1,6 @@
 #include "scenes/menus/SettingsPanel.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr Vector2 kCard{1800, 1010};
 constexpr float kRow = 47;
+constexpr float kBindingsHeight = 790;
 constexpr int kFont = 28;
 
 Button* Clicks(Transform* parent, const std::string& name, const UiLayout& layout, SettingsScreen* screen,
@@ -59,19 +61,21 @@ void Bindings(Transform* card, SettingsScreen* screen) {
   Label(card, "Key Heading", UiLayout::At(UiLayout::TopLeft, {1230, -150}, {250, 50}), "KEY", 30, Text::Anchor::MiddleCenter);
   Label(card, "Pad Heading", UiLayout::At(UiLayout::TopLeft, {1500, -150}, {250, 50}), "PAD", 30, Text::Anchor::MiddleCenter);
   const auto& actions = GameSettings::Actions();
+  // Rows close up when there are more actions than the card has room for at full height.
+  const float row = std::min(kRow, kBindingsHeight / static_cast<float>(actions.size()));
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    const float y = -200 - kRow * static_cast<float>(i);
+    const float y = -200 - row * static_cast<float>(i);
     const std::string name = actions[i].name;
-    Label(card, name + " Label", UiLayout::At(UiLayout::TopLeft, {860, y}, {360, kRow - 6}), name, kFont);
-    Button* key = Clicks(card, name + " Key", UiLayout::At(UiLayout::TopLeft, {1230, y}, {250, kRow - 6}), screen,
+    Label(card, name + " Label", UiLayout::At(UiLayout::TopLeft, {860, y}, {360, row - 6}), name, kFont);
+    Button* key = Clicks(card, name + " Key", UiLayout::At(UiLayout::TopLeft, {1230, y}, {250, row - 6}), screen,
                          [i](SettingsScreen& s) { s.StartBinding(i, false); }, "-");
     screen->keyTexts.emplace_back(key->GetComponentInChildren<Text>(true));
     if (actions[i].gamePad == KeyCode::None) {
-      screen->padTexts.emplace_back(Label(card, name + " Pad", UiLayout::At(UiLayout::TopLeft, {1500, y}, {250, kRow - 6}),
+      screen->padTexts.emplace_back(Label(card, name + " Pad", UiLayout::At(UiLayout::TopLeft, {1500, y}, {250, row - 6}),
                                           "-", kFont, Text::Anchor::MiddleCenter));
       continue;
     }
-    Button* pad = Clicks(card, name + " Pad", UiLayout::At(UiLayout::TopLeft, {1500, y}, {250, kRow - 6}), screen,
+    Button* pad = Clicks(card, name + " Pad", UiLayout::At(UiLayout::TopLeft, {1500, y}, {250, row - 6}), screen,
                          [i](SettingsScreen& s) { s.StartBinding(i, true); }, "-");
     screen->padTexts.emplace_back(pad->GetComponentInChildren<Text>(true));
   }

@@ -103,6 +103,27 @@ TEST_F(GamePlayPlayerTest, TheKeysChangeFormsWithOneCameraInPlayAtATime) {
   EXPECT_FALSE(log.Contains("ignored"));
 }
 
+// The animal faces ships, so the robots the waves brought are cleared when the player changes
+// into it; the level's own guards stay, or a fight the level asks for would be won by it.
+TEST_F(GamePlayPlayerTest, ChangingIntoTheAnimalClearsTheWavesRobotsButNotTheLevelsGuards) {
+  Handler& h = Play(1);
+  const auto guards = [] {
+    int count = 0;
+    for (GameObject* robot : GameObject::FindGameObjectsWithTag("Enemy")) count += robot->name != "Wave Robot";
+    return count;
+  };
+  const int posted = guards();
+  ASSERT_GT(posted, 0) << "the first level's fight has its robots";
+  GameObject* wave = scene().CreateGameObject("Wave Robot");
+  wave->SetTag("Enemy");
+  const Ref<GameObject> waveRobot = wave;
+  Tap(KeyCode::Alpha3);
+  StepSeconds(2.5f);
+  ASSERT_EQ(h.ActiveForm(), h.Lizard_Player.get());
+  EXPECT_FALSE(waveRobot) << "the wave's robot is cleared";
+  EXPECT_EQ(guards(), posted) << "the guards hold their posts";
+}
+
 // Each form, shown after its change, goes forwards on W: the car drives, the animal rolls.
 TEST_F(GamePlayPlayerTest, TheCarDrivesAndTheAnimalRollsOnTheKeys) {
   Handler& h = Play(1);
@@ -151,7 +172,7 @@ TEST_F(GamePlayPlayerTest, TheScoreTargetOfLevelThreeWinsTheLevelOnceOnTheSixthR
   EXPECT_EQ(h.targetScore->text, "1100");
   for (int i = 0; i < 5; ++i) h.EnemyReward();
   Step(3);
-  EXPECT_EQ(GameManager::Instance().Objectives, 3);
+  EXPECT_EQ(GameManager::Instance().Objectives, 4);
   h.AirCash();
   Step(5);
   EXPECT_EQ(GameManager::Instance().Objectives, 0);

@@ -10,6 +10,7 @@
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
 #include "level/GameController.h"
+#include "level/KillObjective.h"
 #include "menus/DeveloperTools.h"
 #include "menus/GameSettings.h"
 #include "platform/audio/AudioMixer.h"
@@ -116,7 +117,12 @@ TEST_F(GamePlaySceneTest, EachOfTheSixLevelsStartsAloneWithItsFirstObjective) {
           << "level " << other << " while playing " << level;
     }
     EXPECT_EQ(Shown("Timer"), isTimed) << "level " << level;
-    EXPECT_EQ(TextOf("Instruction Text"), plan.goals.front().instruction);
+    const auto& objectives = controller().Levels[static_cast<std::size_t>(level - 1)].Objectives;
+    EXPECT_EQ(TextOf("Instruction Text"), objectives.front().Instruction);
+    for (const auto& objective : objectives) {
+      EXPECT_EQ(objective.Instruction.find('{'), std::string::npos)
+          << "a key left unnamed: " << objective.Instruction;
+    }
     EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{}) << "level " << level;
   }
   EXPECT_GE(timed, 2);
@@ -131,26 +137,28 @@ TEST_F(GamePlaySceneTest, TheScreenFaderClearsAwayOverTheFirstSecond) {
 }
 
 TEST_F(GamePlaySceneTest, TheCountdownTicksOncePerSecondOfGameTimeOnly) {
-  Play(3);  // 1:30
+  Play(3);  // 2:30
   StepSeconds(1.0f);
-  EXPECT_FLOAT_EQ(controller().LevelTime(), 89);
-  EXPECT_EQ(TextOf("Timer Text"), "01:29");
+  EXPECT_FLOAT_EQ(controller().LevelTime(), 149);
+  EXPECT_EQ(TextOf("Timer Text"), "02:29");
   Press("GamePlay Canvas", "Pause");
   EXPECT_TRUE(Shown("Pause Menu"));
   StepSeconds(5.0f);
-  EXPECT_FLOAT_EQ(controller().LevelTime(), 89);
+  EXPECT_FLOAT_EQ(controller().LevelTime(), 149);
   Press("Pause Menu", "Resume");
   EXPECT_FALSE(Shown("Pause Menu"));
   StepSeconds(2.0f);
-  EXPECT_FLOAT_EQ(controller().LevelTime(), 87);
+  EXPECT_FLOAT_EQ(controller().LevelTime(), 147);
 }
 
 TEST_F(GamePlaySceneTest, RunningOutOfTimeFailsTheLevelAndRetryStartsItAgain) {
   Play(3, 3);
+  // What the tornado sweeps up scores, and the score target would win the level first.
+  SaveData::Instance->TargetInLevel = 1e6f;
   // The level's robots would beat an idle player long before the clock runs out.
   const std::vector<GameObject*> robots = GameObject::FindGameObjectsWithTag("Enemy");
   for (GameObject* robot : robots) Destroy(robot);
-  StepSeconds(75.5f);
+  StepSeconds(135.5f);
   EXPECT_TRUE(GameObject::Find("CountDown") != nullptr);
   StepSeconds(15.0f);
   EXPECT_EQ(session().GameStatus, "Loose");
@@ -166,27 +174,34 @@ TEST_F(GamePlaySceneTest, RunningOutOfTimeFailsTheLevelAndRetryStartsItAgain) {
   Step(2);
   EXPECT_FALSE(before);
   EXPECT_EQ(controller().currentLevel(), 3);
-  EXPECT_FLOAT_EQ(controller().LevelTime(), 90);
+  EXPECT_FLOAT_EQ(controller().LevelTime(), 150);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_EQ(session().GameStatus, std::nullopt);
   EXPECT_EQ(SaveData::Instance->Level, 3);
 }
 
-TEST_F(GamePlaySceneTest, ThePlayerReachingEachFinishPointWinsAndNextLevelMovesOn) {
+// Level 2: a marker, a fight, a marker.
+TEST_F(GamePlaySceneTest, ThePlayerReachingEachFinishPointAndWinningTheFightWinsAndNextLevelMovesOn) {
   Play(2, 2);
   GameObject* player = SpawnPlayer({0, 1, 0});
   Step(3);
-  EXPECT_EQ(session().Objectives, 2);
+  EXPECT_EQ(session().Objectives, 3);
 
-  MoveTo(player, Goal(2, 2));  // not yet the current objective: its finish point is hidden
-  EXPECT_EQ(session().Objectives, 2);
+  MoveTo(player, Goal(2, 3));  // not yet the current objective: its finish point is hidden
+  EXPECT_EQ(session().Objectives, 3);
   MoveTo(player, Goal(2, 1));
-  EXPECT_EQ(session().Objectives, 1);
-  EXPECT_EQ(TextOf("Instruction Text"), GamePlayLevelPlans()[1].goals[1].instruction);
+  EXPECT_EQ(session().Objectives, 2);
+  EXPECT_EQ(TextOf("Instruction Text"), GamePlayLevelPlans()[1].goals[1].instruction + " (0/3)");
   MoveTo(player, {0, 0, 0});
   MoveTo(player, Goal(2, 1));  // back through a finished point: nothing more
+  EXPECT_EQ(session().Objectives, 2);
+
+  const auto& fight = controller().Levels[1].Objectives[1].FinishPoint;
+  ASSERT_EQ(fight->GetComponent<KillObjective>()->Required(), 3);
+  for (const Ref<GameObject>& foe : fight->GetComponent<KillObjective>()->Targets) Destroy(foe);
+  Step(2);
   EXPECT_EQ(session().Objectives, 1);
-  MoveTo(player, Goal(2, 2));
+  MoveTo(player, Goal(2, 3));
   EXPECT_EQ(session().Objectives, 0);
   EXPECT_EQ(SoundStarts("Level Complete"), 1u);
 
@@ -209,7 +224,7 @@ TEST_F(GamePlaySceneTest, OnlyThePlayerCompletesAnObjective) {
   Play(1);
   GameObject* other = SpawnPlayer({0, 1, 0}, "Enemy");
   MoveTo(other, Goal(1, 1));
-  EXPECT_EQ(session().Objectives, 1);
+  EXPECT_EQ(session().Objectives, 4);
 }
 
 TEST_F(GamePlaySceneTest, TheHelpNamesTheKeysBoundInTheSettings) {
@@ -244,7 +259,7 @@ TEST_F(GamePlaySceneTest, TheTestButtonsPlayTheFlowFromThePauseMenu) {
   Press("Test Buttons", "Resume Timer");
   EXPECT_FALSE(controller().TimerPaused());
   Press("Test Buttons", "Complete Task");
-  EXPECT_EQ(session().Objectives, 2);
+  EXPECT_EQ(session().Objectives, 3);
   EXPECT_EQ(TextOf("Instruction Text"), GamePlayLevelPlans()[2].goals[1].instruction);
   Press("Test Buttons", "Lose");
   EXPECT_EQ(session().GameStatus, "Loose");
@@ -257,7 +272,7 @@ TEST_F(GamePlaySceneTest, TheTestButtonsPlayTheFlowFromThePauseMenu) {
 
 TEST_F(GamePlaySceneTest, TheLastLevelEndsOnTheFinalPanel) {
   Play(6, 6);
-  for (int i = 0; i < 3; ++i) session().TaskComplete();
+  for (int i = 0; i < 4; ++i) session().TaskComplete();
   StepSeconds(controller().GameWinDelay + 0.1f);
   EXPECT_TRUE(Shown("Final Complete"));
   EXPECT_FALSE(Shown("Level Complete"));
@@ -287,7 +302,8 @@ TEST_F(GamePlaySceneTest, LeavingThroughThePauseMenuAsksFirst) {
 }
 
 TEST_F(GamePlaySceneTest, MusicPlaysUntilTheLevelEndsAndTheClockBeatsInTheLastSeconds) {
-  Play(6);  // 1:00
+  Play(6);  // 3:00
+  for (GameObject* robot : GameObject::FindGameObjectsWithTag("Enemy")) Destroy(robot);
   Step();
   const auto sounding = [](const std::string& clip) {
     for (const AudioVoice& v : AudioMixer::Get().Headless()->Current()) {
@@ -297,9 +313,9 @@ TEST_F(GamePlaySceneTest, MusicPlaysUntilTheLevelEndsAndTheClockBeatsInTheLastSe
   };
   EXPECT_TRUE(sounding("Gameplay Melody"));
   EXPECT_FALSE(sounding("Countdown Beat"));
-  StepSeconds(46.0f);
+  StepSeconds(166.0f);
   EXPECT_TRUE(sounding("Countdown Beat"));
-  for (int i = 0; i < 3; ++i) session().TaskComplete();
+  for (int i = 0; i < 4; ++i) session().TaskComplete();
   Step();
   EXPECT_FALSE(sounding("Gameplay Melody"));
   EXPECT_FALSE(sounding("Countdown Beat"));
