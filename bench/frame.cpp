@@ -15,6 +15,7 @@
 #include "bench/support/RatioReporter.h"
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
 #include "platform/core/Time.h"
@@ -172,11 +173,18 @@ void BM_GameplayFrame_Headless(benchmark::State& state) {
   tracing = std::getenv("IRONSHIFT_ALLOC_TRACE") != nullptr;
   const std::uint64_t before = allocations;
   std::uint64_t steadyAllocations = 0, steadyFrames = 0;
+  FrameProfile phases;
+  run.engine->SetProfiling(true);
   for (auto _ : state) {
     const std::uint64_t turnover = scene.ObjectTurnover();
     const std::uint64_t at = allocations;
     run.engine->Frame(1.0f / 60.0f);
-    if (scene.ObjectTurnover() != turnover) continue;
+    const FrameProfile& profile = run.engine->LastFrameProfile();
+    for (int p = 0; p < FrameProfile::kPhases; ++p) phases.seconds[p] += profile.seconds[p];
+    const bool steady = scene.ObjectTurnover() == turnover;
+    // Each frame's traces end with a line that says whether the frame counts as steady.
+    if (tracing) (void)!write(2, steady ? "==== steady\n" : "==== churn\n", steady ? 11 : 10);
+    if (!steady) continue;
     steadyAllocations += allocations - at;
     ++steadyFrames;
   }
@@ -193,6 +201,15 @@ void BM_GameplayFrame_Headless(benchmark::State& state) {
   state.counters["steady_allocations"] = perFrame(steadyAllocations, steadyFrames);
   state.counters["steady_frames"] = static_cast<double>(steadyFrames);
   state.counters["objects"] = static_cast<double>(scene.ObjectCount());
+  // Where the frame goes, in microseconds a frame: fixed steps (with the physics step and
+  // contacts), scripts, animation (animators, agents and the crowd), visibility.
+  const double frames = static_cast<double>(state.iterations());
+  for (int p : {FrameProfile::kFixedSteps, FrameProfile::kScripts, FrameProfile::kSequences,
+                FrameProfile::kAnimation, FrameProfile::kLayout, FrameProfile::kVisibility}) {
+    std::string key = FrameProfile::Name(p);
+    for (char& c : key) c = c == ' ' ? '_' : c;
+    state.counters[key + "_us"] = phases.seconds[p] / frames * 1e6;
+  }
   state.SetLabel(scene.Name());
 }
 BENCHMARK(BM_GameplayFrame_Headless)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);

@@ -1,5 +1,6 @@
-// A stand-in for anything that takes damage: it counts the "RecieveDamage" messages it gets
-// and adds up their amounts, so a test can tell how often and how hard something was hit.
+// A stand-in for anything that takes damage, as the player's health does: it counts the
+// "RecieveDamage" messages it gets, adds up their amounts and keeps the last, so a test can
+// tell how often and how hard something was hit.
 #pragma once
 
 #include "platform/core/MethodTable.h"
@@ -10,10 +11,12 @@ namespace iron::testing {
 class DamageCounter : public Script {
  public:
   int hits = 0;
-  float taken = 0;
+  float total = 0;
+  float last = 0;
   void RecieveDamage(float amount) {
     ++hits;
-    taken += amount;
+    total += amount;
+    last = amount;
   }
   const MethodTable& Methods() const override {
     static const MethodTable table{{Method<&DamageCounter::RecieveDamage>("RecieveDamage")},

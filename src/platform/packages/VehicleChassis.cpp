@@ -30,9 +30,10 @@ constexpr float kDefaultRadius = 0.35f;
 // Triggers (pickups, detection spheres, finish points) and bodies without a shape have no
 // contact response and are passed through.
 //
-// Each wheel casts every fixed step, and a city's streets are boxes: a box is met by the
-// exact slab test here, which is what the general convex cast converges to, at a fraction of
-// its cost; other shapes go through Bullet's own test.
+// Each wheel casts every fixed step, and a city's streets are boxes: a box (or a body of a few
+// boxes) is met by the exact slab test here, at a fraction of the cost of Bullet's general
+// convex cast, which stops up to a centimetre short of the surface; other shapes go through
+// Bullet's own test.
 struct WheelRay final : btBroadphaseRayCallback {
   WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
       : from_(from), to_(to), self_(self), closest_(from, to) {
@@ -50,11 +51,9 @@ struct WheelRay final : btBroadphaseRayCallback {
     if (closest_.m_closestHitFraction == btScalar(0)) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == self_ || !object->hasContactResponse()) return true;
-    if (!closest_.needsCollision(object->getBroadphaseHandle())) return true;
+    if (!closest_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
     const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      HitBox(*object, static_cast<const btBoxShape&>(*shape));
-    } else {
+    if (!HitBoxes(*object, *shape)) {
       btTransform fromPose, toPose;
       fromPose.setIdentity();
       toPose.setIdentity();
@@ -70,10 +69,31 @@ struct WheelRay final : btBroadphaseRayCallback {
   const btCollisionWorld::ClosestRayResultCallback& Result() const { return closest_; }
 
  private:
+  // A box, or a body made of a few boxes, is met here; false for any other shape.
+  bool HitBoxes(const btCollisionObject& object, const btCollisionShape& shape) {
+    constexpr int kMostParts = 16;
+    const btTransform& pose = object.getWorldTransform();
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      HitBox(object, pose, static_cast<const btBoxShape&>(shape));
+      return true;
+    }
+    if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    const int parts = compound.getNumChildShapes();
+    if (parts > kMostParts) return false;
+    for (int i = 0; i < parts; ++i) {
+      if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    }
+    for (int i = 0; i < parts; ++i) {
+      HitBox(object, pose * compound.getChildTransform(i),
+             static_cast<const btBoxShape&>(*compound.getChildShape(i)));
+    }
+    return true;
+  }
+
   // The ray against the box in the box's own frame. A ray that starts inside the box does
   // not meet it, as with Bullet's cast.
-  void HitBox(const btCollisionObject& object, const btBoxShape& box) {
-    const btTransform& pose = object.getWorldTransform();
+  void HitBox(const btCollisionObject& object, const btTransform& pose, const btBoxShape& box) {
     const btVector3 a = pose.invXform(from_);
     const btVector3 b = pose.invXform(to_);
     const btVector3 half = box.getHalfExtentsWithMargin();

@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "VehicleFixture.h"
 #include "platform/packages/CarSettings.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/packages/TouchInput.h"
 
 namespace iron::testing {
@@ -28,10 +30,13 @@ TEST_F(CarControllerTest, SettlesOnItsSpringsWithAllWheelsDown) {
 }
 
 // The wheels find the ground whatever it is made of and however the piece is turned: each of
-// these grounds has its top at height 0, and the car rests on it as on the plain road.
+// these grounds has its top at height 0, and the car rests on it as on the plain road. Boxes
+// are met exactly; other shapes by Bullet's general cast, which stops up to a centimetre short,
+// on a hull that also keeps Bullet's margin of a few centimetres round it.
 struct GroundCase {
   const char* label;
   void (*build)(Scene& scene);
+  float within = 0.005f;
 };
 
 class CarGroundTest : public CarControllerTest,
@@ -49,7 +54,8 @@ TEST_P(CarGroundTest, RestsOnItAsOnTheRoad) {
   EXPECT_EQ(Grounded(car), 4);
   EXPECT_EQ(Grounded(twin), 4);
   EXPECT_LT(Body(car)->Velocity().Magnitude(), 0.05f);
-  EXPECT_NEAR(car->transform()->Position().y, twin->transform()->Position().y, 0.005f);
+  EXPECT_NEAR(car->transform()->Position().y, twin->transform()->Position().y,
+              GetParam().within);
 }
 
 void Slab(Scene& scene, Vector3 size, Quaternion turn, Vector3 at = {0, -0.5f, 0}) {
@@ -80,7 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
                      other->transform()->SetLocalPosition({50, -0.5f, 0});
                      other->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
                      go->AddComponent<Rigidbody>()->SetIsKinematic(true);
-                   }}),
+                   }},
+        GroundCase{"a_convex_slab",
+                   [](Scene& s) {
+                     GameObject* go = s.CreateGameObject("Ground");
+                     std::vector<Vector3> corners;
+                     for (float x : {-200.0f, 200.0f}) {
+                       for (float y : {-1.0f, 0.0f}) {
+                         for (float z : {-200.0f, 200.0f}) corners.push_back({x, y, z});
+                       }
+                     }
+                     go->AddComponent<MeshCollider>()->SetVertices(corners);
+                   },
+                   0.03f}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CarControllerTest, AcceleratesStraightThroughTheGears) {

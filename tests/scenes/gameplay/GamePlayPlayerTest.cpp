@@ -212,14 +212,14 @@ TEST_F(GamePlayPlayerTest, TheRobotsKickAndFireBallHurtWhatStandsBeforeIt) {
   StepSeconds(1.0f);
   EXPECT_GE(close->hits, 1) << "the kick lands";
   EXPECT_LE(close->hits, 4);
-  EXPECT_FLOAT_EQ(close->taken, 20.0f * static_cast<float>(close->hits));
+  EXPECT_FLOAT_EQ(close->total, 20.0f * static_cast<float>(close->hits));
 
   close->gameObject()->SetActive(false);
   Dummy* far = DummyAhead(scene(), *robot, 9);
   Tap(KeyCode::F);
   StepSeconds(2.0f);
   EXPECT_EQ(far->hits, 1) << "the thrown fire ball reaches it";
-  EXPECT_FLOAT_EQ(far->taken, 100);
+  EXPECT_FLOAT_EQ(far->total, 100);
 }
 
 }  // namespace
