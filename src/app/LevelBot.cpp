@@ -48,6 +48,9 @@ float YawBetween(Vector3 from, Vector3 to) {
   return d;
 }
 
+GameObject* Raw(GameObject* object) { return object; }
+GameObject* Raw(const Ref<GameObject>& object) { return object.get(); }
+
 bool Gone(const GameObject* object) { return object == nullptr || !object->ActiveInHierarchy(); }
 
 bool LevelOver() {
@@ -163,9 +166,10 @@ bool LevelBot::NextGoal(const GameObject& form, Vector3& goal) {
 // The nearest foe standing of the fight in play; else one close enough to stop the way on.
 GameObject* LevelBot::PickFoe(const GameObject& form, const GameObject* objective) const {
   const Vector3 at = Flat(form.transform()->Position());
-  const auto nearest = [&](const std::vector<GameObject*>& candidates, float range) {
+  const auto nearest = [&](const auto& candidates, float range) {
     GameObject* best = nullptr;
-    for (GameObject* foe : candidates) {
+    for (const auto& candidate : candidates) {
+      GameObject* foe = Raw(candidate);
       if (!KillObjective::Standing(foe)) continue;
       const float distance = Vector3::Distance(Flat(foe->transform()->Position()), at);
       if (distance >= range) continue;
@@ -176,11 +180,7 @@ GameObject* LevelBot::PickFoe(const GameObject& form, const GameObject* objectiv
   };
   const KillObjective* fight = objective != nullptr ? objective->GetComponent<KillObjective>() : nullptr;
   if (fight != nullptr && fight->IsActiveAndEnabled()) {
-    std::vector<GameObject*> targets;
-    for (const Ref<GameObject>& target : fight->Targets) {
-      if (target) targets.push_back(target.get());
-    }
-    if (GameObject* foe = nearest(targets, 1e9f)) return foe;
+    if (GameObject* foe = nearest(fight->Targets, 1e9f)) return foe;
   }
   return nearest(GameObject::FindGameObjectsWithTag("Enemy"), kThreatRange);
 }
@@ -218,7 +218,7 @@ void LevelBot::Attack(KeyCode key) {
   ++shots_;
 }
 
-// A foe it has struck that is down now counts as its kill.
+// A foe it has fought that is down now counts as its kill.
 void LevelBot::CountDowns() {
   const auto down = [](const Ref<GameObject>& foe) { return !KillObjective::Standing(foe.get()); };
   kills_ += static_cast<int>(std::count_if(fought_.begin(), fought_.end(), down));

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "scenes/GameScenes.h"
+#include "scenes/PlayerCharacters.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayScene.h"
 
@@ -31,10 +32,10 @@ void CheckCombinations(ParseResult& result) {
     result.error = "--replay plays a recorded run as it was; it can't be taken with --record or --autoplay";
     return;
   }
-  if (o.level && o.scene != kGamePlaySceneName) {
+  if (o.level && PlayerCharacters::ForScene(o.scene) == nullptr) {
     const std::string where = o.scene.empty() ? "the first scene" : "scene '" + o.scene + "'";
-    result.warnings.push_back("--level " + std::to_string(*o.level) + " is only used when the run starts in the " +
-                              kGamePlaySceneName + " scene, not in " + where);
+    result.warnings.push_back("--level " + std::to_string(*o.level) + " is only used when the run starts in a " +
+                              "gameplay scene (" + JoinNames(PlayerCharacters::GameplayNames()) + "), not in " + where);
   }
 }
 
@@ -47,7 +48,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }
 
 std::string RunUsage() {
-  const std::string levels = "(1 to " + std::to_string(LevelCount()) + ") in the " + kGamePlaySceneName;
+  const std::string levels = "(1 to " + std::to_string(LevelCount()) + ") in a gameplay";
   return "usage: ironshift [options]\n"
          "  --headless            run without a window or sound, with a fixed frame step\n"
          "  --scene NAME          start in this scene (default: the first scene)\n"

@@ -102,9 +102,14 @@ const std::vector<GameSettings::Action>& GameSettings::Actions() {
       {"Car laser", "Laser", KeyCode::H, KeyOf(PadButton::RightShoulder)},
       {"Car rockets", "Rocket", KeyCode::R, KeyOf(PadButton::Y)},
       {"Robot shotgun", "Shotgun", KeyCode::Q, KeyOf(PadButton::LeftStick)},
+      {"Animal spin", "Spin", KeyCode::X, KeyOf(PadButton::X)},
       {"Robot", "Robot", KeyCode::Alpha1, KeyOf(PadButton::DPadLeft)},
       {"Car", "Car", KeyCode::Alpha2, KeyOf(PadButton::DPadUp)},
       {"Animal", "Animal", KeyCode::Alpha3, KeyOf(PadButton::DPadRight)},
+      {"Kick", "Kick", KeyCode::K, KeyOf(PadButton::RightTrigger)},
+      {"Punch", "Punch", KeyCode::L, KeyOf(PadButton::Y)},
+      {"Super punch", "SuperPunch", KeyCode::V, KeyOf(PadButton::DPadDown)},
+      {"Board / leave vehicle", "Board", KeyCode::B, KeyOf(PadButton::Back)},
       {"Pause", "Pause", KeyCode::Escape, KeyOf(PadButton::Start)},
   };
   return actions;

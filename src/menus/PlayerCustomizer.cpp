@@ -25,9 +25,9 @@ PlayerCustomizer::BodyColor* PlayerCustomizer::ColorAt(int index) {
   return &colors[static_cast<std::size_t>(index)];
 }
 
-bool PlayerCustomizer::IsBody(const Material& material) const {
+bool PlayerCustomizer::IsBodyMaterial(const Material& material,
+                                      const std::vector<std::string>& bodyMaterials) {
   if (bodyMaterials.empty()) return true;
-  // A model's own copy of a material keeps the name with a suffix.
   constexpr std::string_view kCopy = " (Instance)";
   std::string_view name = material.name;
   if (name.ends_with(kCopy)) name.remove_suffix(kCopy.size());
@@ -40,7 +40,7 @@ void PlayerCustomizer::ApplyBodyColor(int index) {
   for (Renderer* renderer : GetComponentsInChildren<Renderer>(true)) {
     const auto& materials = body->isLocked ? renderer->materials() : renderer->sharedMaterials();
     for (const auto& material : materials) {
-      if (material && IsBody(*material)) material->SetColor(kBodyColorProperty, body->color);
+      if (material && IsBodyMaterial(*material, bodyMaterials)) material->SetColor(kBodyColorProperty, body->color);
     }
   }
   setAbleColor = body->color;

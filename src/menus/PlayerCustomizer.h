@@ -35,8 +35,9 @@ class PlayerCustomizer : public Script {
   // The colour at `index`, or null (logged) when the character has no such colour.
   BodyColor* ColorAt(int index);
 
- private:
-  bool IsBody(const Material& material) const;
+  // Whether the material is one of the body's (a model's own copy keeps the name with a
+  // suffix); with no names given every material is.
+  static bool IsBodyMaterial(const Material& material, const std::vector<std::string>& bodyMaterials);
 };
 
 }  // namespace iron

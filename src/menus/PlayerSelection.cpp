@@ -83,20 +83,23 @@ void PlayerSelection::Start() {
   LocalLoadSavedPlayersData();
   if (progress.players.size() < Players.size()) LocalSavePlayersData();
   UpdateUI();
-  SetColor(SaveData::Instance->players[static_cast<std::size_t>(current)].SelectedColor);
+  SetColor(SavedColor(current));
 }
 
 void PlayerSelection::LocalSavePlayersData() {
+  const std::vector<PlayerSaveableAttributes>& before = SaveData::Instance->players;
   std::vector<PlayerSaveableAttributes> saved;
   saved.reserve(Players.size());
   for (const PlayerAttributes& player : Players) {
     PlayerSaveableAttributes entry;
+    const std::size_t i = saved.size();
     entry.Name = player.Name;
     if (const PlayerCustomizer* customizer = CustomizerOf(player)) {
       for (const PlayerCustomizer::BodyColor& body : customizer->colors)
         entry.colors.push_back(body.isLocked);
     }
-    entry.SelectedColor = 0;
+    // Each character keeps the colour it was last seen wearing.
+    entry.SelectedColor = i < before.size() ? before[i].SelectedColor : 0;
     entry.Locked = player.Locked;
     saved.push_back(std::move(entry));
   }
@@ -183,6 +186,8 @@ void PlayerSelection::Next(int num) {
   MenuFlow::SetActive(Selection_UI.colorBuy, false);
   current = num;
   UpdateUI();
+  // The character shows the colour it will play in.
+  SetColor(SavedColor(current));
 }
 
 void PlayerSelection::BuyCurrentPlayerWithCashPrice(GameObject* Panel) {
@@ -225,6 +230,21 @@ void PlayerSelection::SetColor(int index) {
   }
   MenuFlow::SetActive(Selection_UI.colorBuy, false);
   playerColor = body->color;
+  RememberColor(index);
+}
+
+void PlayerSelection::RememberColor(int index) {
+  std::vector<PlayerSaveableAttributes>& saved = SaveData::Instance->players;
+  const auto at = static_cast<std::size_t>(current);
+  if (at >= saved.size() || saved[at].SelectedColor == index) return;
+  saved[at].SelectedColor = index;
+  SaveLoad::SaveProgress();
+}
+
+int PlayerSelection::SavedColor(int character) const {
+  const std::vector<PlayerSaveableAttributes>& saved = SaveData::Instance->players;
+  const auto at = static_cast<std::size_t>(character);
+  return at < saved.size() ? saved[at].SelectedColor : 0;
 }
 
 void PlayerSelection::UnlockColor(GameObject* panel) {
@@ -247,6 +267,9 @@ void PlayerSelection::UnlockColor(GameObject* panel) {
   customizer->ApplyBodyColor(currentColor);
   // The bought colour is the one the player wears from now on.
   playerColor = body->color;
+  if (current < static_cast<int>(progress.players.size())) {
+    progress.players[static_cast<std::size_t>(current)].SelectedColor = currentColor;
+  }
   LocalSavePlayersData();
   UpdateUI();
   MenuFlow::SetActive(Selection_UI.colorBuy, false);

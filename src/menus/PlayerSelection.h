@@ -66,7 +66,8 @@ class PlayerSelection : public Script {
   std::vector<PlayerAttributes> Players;
   bool LoadingSequence = false;
 
-  // The last bought colour the player applied; the gameplay paints the player with it.
+  // The last bought colour the player applied. Each character's own choice is also saved
+  // (`SelectedColor`), and its gameplay scene paints it in that.
   static inline Color playerColor = Color::white();
 
   void Start() override;
@@ -94,6 +95,9 @@ class PlayerSelection : public Script {
   void ShowLockState(PlayerAttributes& player);
   void ShowArrows();
   void MarkColor(int index);
+  // The colour a character plays in is kept in its save entry.
+  void RememberColor(int index);
+  int SavedColor(int character) const;
   bool HasCharacter(int index) const;
 
   int current = 0;

@@ -3,7 +3,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/packages/Projectile.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Debug.h"
 #include "platform/ui/Button.h"
@@ -143,10 +142,8 @@ void RobotAttacks::ThrowBall() {
   if (ball == nullptr || from == nullptr) {
     Debug::LogWarning("RobotAttacks on \"" + gameObject()->name +
                       "\" has no fire ball or spawn point to throw from");
-  } else if (GameObject* thrown = Instantiate(ball, from->Position(), from->Rotation())) {
-    if (auto* flight = thrown->GetComponent<Projectile>()) {
-      flight->Launch(from->Forward() * fireBallSpeed, gameObject());
-    }
+  } else {
+    Instantiate(ball, from->Position(), from->Rotation());
   }
   Show(FireBallInHand, false);
   if (Animator* a = anim.get()) a->SetBool("FireBallAttack", false);

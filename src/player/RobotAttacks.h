@@ -31,8 +31,6 @@ class RobotAttacks : public Script {
   Ref<GameObject> splashParticleLLeg, splashParticleRLeg, splashParticleLHand, splashParticleRHand;
   std::vector<Ref<GameObject>> collider;
   Ref<Animator> anim;
-  // A thrown ball that is a projectile leaves the spawn point along its forward this fast.
-  float fireBallSpeed = 28;
 
   void Start() override;
   void OnDisable() override;

@@ -7,6 +7,7 @@
 #include "platform/packages/TouchInput.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Debug.h"
+#include "weapons/aimNshoot.h"
 
 namespace iron {
 
@@ -40,7 +41,13 @@ void TPUserControl::FixedUpdate() {
   // The robot's own axes: the stick steers the robot, not the view.
   m_Move = forward * transform()->Forward() + turn * transform()->Right();
   m_Move = character->SprintScaled(m_Move, TouchInput::GetButton("Sprint"));
-  character->Move(m_Move, crouch, m_Jump);
+  if (aimNshoot::Aiming()) {
+    // In the aim view the robot keeps its heading, which the touch pad turns.
+    character->ResetAnimator();
+    character->StrafeMotion(m_Move);
+  } else {
+    character->Move(m_Move, crouch, m_Jump);
+  }
   m_Jump = false;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/SceneManager.h"
+#include "scenes/PlayerCharacters.h"
 #include "scenes/city/CityScene.h"
 #include "scenes/drive/TestDriveScene.h"
 #include "scenes/gameplay/GamePlayScene.h"
@@ -18,6 +19,13 @@ struct GameScene {
   void (*build)(Scene&);
 };
 
+template <std::size_t Character>
+void BuildCharacterGamePlay(Scene& scene) {
+  BuildGamePlayFor(scene, kPlayerCharacters[Character]);
+}
+static_assert(std::string_view(kPlayerCharacters[0].gameplayScene) == kGamePlaySceneName,
+              "the first character plays in the scene with the gameplay build index");
+
 // Each scene's builder goes here as it is written.
 constexpr GameScene kScenes[] = {
     {kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay},
@@ -25,7 +33,10 @@ constexpr GameScene kScenes[] = {
     {kMainMenuSceneName, kMainMenuBuildIndex, BuildMainMenu},
     {kLevelSelectionSceneName, kLevelSelectionBuildIndex, BuildLevelSelection},
     {kPlayerSelectionSceneName, kPlayerSelectionBuildIndex, BuildPlayerSelection},
-    // Scenes opened by name only.
+    // Scenes opened by name only: the other characters' gameplay, then test grounds.
+    {kPlayerCharacters[1].gameplayScene, -1, BuildCharacterGamePlay<1>},
+    {kPlayerCharacters[2].gameplayScene, -1, BuildCharacterGamePlay<2>},
+    {kPlayerCharacters[3].gameplayScene, -1, BuildCharacterGamePlay<3>},
     {kCitySceneName, -1, BuildCityScene},
     {kReferenceLevelSceneName, -1, BuildReferenceLevel},
     {kTestDriveSceneName, -1, BuildTestDrive},

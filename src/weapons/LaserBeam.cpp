@@ -134,7 +134,7 @@ void LaserBeam::BeamStep(Vector3 start, Vector3 direction) {
 void LaserBeam::Strike(GameObject& struck) {
   const Ref<GameObject> alive(&struck);
   struck.SendMessageUpwards(Name("ApplyDamage"), kDamage);
-  if (GameObject* still = alive.get()) still->SendMessageUpwards(Name("RecieveDamage"), kDamage);
+  if (GameObject* still = alive.get()) WeaponHits::Hurt(*still, kDamage);
   if (GameObject* still = alive.get()) {
     if (!WeaponHits::WreckTrafficCar(still)) WeaponHits::WreckProp(still);
   }

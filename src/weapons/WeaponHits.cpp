@@ -7,6 +7,14 @@
 
 namespace iron {
 
+void WeaponHits::Hurt(GameObject& struck, float amount) {
+  const Ref<GameObject> alive(&struck);
+  struck.SendMessageUpwards(Name("RecieveDamage"), amount);
+  if (GameObject* still = alive.get()) {
+    still->SendMessageUpwards(Name("GetDamage"), static_cast<int>(amount));
+  }
+}
+
 GameObject* WeaponHits::TaggedUpwards(const GameObject* object, std::string_view tag) {
   for (Transform* t = object ? object->transform() : nullptr; t; t = t->Parent()) {
     if (t->gameObject()->CompareTag(tag)) return t->gameObject();

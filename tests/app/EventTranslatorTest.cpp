@@ -238,7 +238,7 @@ TEST_F(TranslatedInputTest, AMouseClickPressesTheOnScreenButtonUnderIt) {
 // the action, the old key goes quiet, and the panel waiting for a key gets it as it is.
 TEST_F(EventTranslatorTest, TheKeyMapTurnsBoundKeysIntoTheGamesKeys) {
   GameSettings settings;
-  settings.BindKey(0, KeyCode::K);  // move forward: K
+  settings.BindKey(0, KeyCode::N);  // move forward: N, a key no action has
   settings.BindPad(4, KeyOf(PadButton::X));  // jump: pad X
   translator.SetKeyMap(settings.GameKeyMap());
   struct Case {
@@ -250,7 +250,7 @@ TEST_F(EventTranslatorTest, TheKeyMapTurnsBoundKeysIntoTheGamesKeys) {
   padX.cbutton.button = SDL_CONTROLLER_BUTTON_X;
   SDL_Event padA = padX;
   padA.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-  for (const Case& c : {Case{Key(SDL_SCANCODE_K, true), KeyCode::W}, Case{Key(SDL_SCANCODE_W, true), std::nullopt},
+  for (const Case& c : {Case{Key(SDL_SCANCODE_N, true), KeyCode::W}, Case{Key(SDL_SCANCODE_W, true), std::nullopt},
                         Case{Key(SDL_SCANCODE_D, true), KeyCode::D}, Case{padX, KeyOf(PadButton::A)},
                         Case{padA, KeyOf(PadButton::A)}}) {
     const auto out = Translate(c.event);

@@ -114,10 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Warning{{"--scene", "GamePlay", "--level", "6"}, ""},
         Warning{{"--level", "1", "--scene", "GamePlay", "--headless"}, ""},
+        Warning{{"--scene", "GamePlaySkyreaver", "--level", "4"}, ""},
         Warning{{"--scene", "MainMenu", "--level", "2"},
-                "--level 2 is only used when the run starts in the GamePlay scene, not in scene 'MainMenu'"},
+                "--level 2 is only used when the run starts in a gameplay scene (GamePlay, GamePlayRoadblaze, "
+                "GamePlaySkyreaver, GamePlayVanguard), not in scene 'MainMenu'"},
         Warning{{"--level", "3"},
-                "--level 3 is only used when the run starts in the GamePlay scene, not in the first scene"}));
+                "--level 3 is only used when the run starts in a gameplay scene (GamePlay, GamePlayRoadblaze, "
+                "GamePlaySkyreaver, GamePlayVanguard), not in the first scene"}));
 
 TEST(RunOptionsTest, TheDeveloperToolsAreAskedFor) {
   EXPECT_FALSE(ParseRunOptions({}).options.developer);
@@ -126,7 +129,8 @@ TEST(RunOptionsTest, TheDeveloperToolsAreAskedFor) {
 
 TEST(RunOptionsTest, HelpNamesTheScenesAndTheLevels) {
   const std::string usage = RunUsage();
-  EXPECT_NE(usage.find("scenes: GamePlay, SplashScreen, MainMenu, LevelSelection, PlayerSelection, City, ReferenceLevel, TestDrive, TestWalk"),
+  EXPECT_NE(usage.find("scenes: GamePlay, SplashScreen, MainMenu, LevelSelection, PlayerSelection, GamePlayRoadblaze, "
+                       "GamePlaySkyreaver, GamePlayVanguard, City, ReferenceLevel, TestDrive, TestWalk"),
             std::string::npos)
       << usage;
   EXPECT_NE(usage.find("(1 to 6)"), std::string::npos) << usage;

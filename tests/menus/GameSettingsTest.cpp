@@ -94,22 +94,23 @@ TEST_F(GameSettingsTest, ABoundKeyActsAsTheGamesKeyAndTheOldOneGoesQuiet) {
   GameSettings s;
   const std::size_t jump = ActionNamed("Jump / brake");
   EXPECT_EQ(MapOf(s, KeyCode::Space), KeyCode::Space);
-  EXPECT_EQ(MapOf(s, KeyCode::K), KeyCode::K);
+  EXPECT_EQ(MapOf(s, KeyCode::N), KeyCode::N);
 
-  s.BindKey(jump, KeyCode::K);
-  EXPECT_EQ(MapOf(s, KeyCode::K), KeyCode::Space);
+  s.BindKey(jump, KeyCode::N);
+  EXPECT_EQ(MapOf(s, KeyCode::N), KeyCode::Space);
   EXPECT_EQ(MapOf(s, KeyCode::Space), KeyCode::None);
   EXPECT_EQ(MapOf(s, KeyCode::Return), KeyCode::Return);  // no action's: left alone
 
   // A key another action has is swapped, never shared.
   s.BindKey(jump, KeyCode::W);
-  EXPECT_EQ(s.keys[ActionNamed("Move forward")], KeyCode::K);
+  EXPECT_EQ(s.keys[ActionNamed("Move forward")], KeyCode::N);
   EXPECT_EQ(MapOf(s, KeyCode::W), KeyCode::Space);
-  EXPECT_EQ(MapOf(s, KeyCode::K), KeyCode::W);
+  EXPECT_EQ(MapOf(s, KeyCode::N), KeyCode::W);
 
+  // Every pad button has an action: the one boarding had swaps over to Start.
   s.BindPad(ActionNamed("Pause"), KeyOf(PadButton::Back));
   EXPECT_EQ(MapOf(s, KeyOf(PadButton::Back)), KeyOf(PadButton::Start));
-  EXPECT_EQ(MapOf(s, KeyOf(PadButton::Start)), KeyCode::None);
+  EXPECT_EQ(MapOf(s, KeyOf(PadButton::Start)), KeyOf(PadButton::Back));
   s.BindKey(jump, KeyOf(PadButton::A));  // a pad button is no key
   EXPECT_EQ(s.keys[jump], KeyCode::W);
 

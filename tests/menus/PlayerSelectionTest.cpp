@@ -208,6 +208,24 @@ TEST_F(PlayerSelectionTest, LockedColourIsPreviewedOnTheModelOnlyAndABoughtOneEv
   EXPECT_EQ(customizer->setAbleColor, customizer->colors[1].color);
 }
 
+TEST_F(PlayerSelectionTest, EachCharacterKeepsTheColourItLastWoreAcrossARestart) {
+  StartWith(0, 100);
+  const std::vector<Character> cast{{0, false, -1, {0, 40, 60}}, {0, false, -1, {0, 40}}};
+  PlayerSelection* screen = Screen(cast);
+  screen->SetColor(1);
+  screen->UnlockColor(nullptr);  // bought and worn
+  screen->Next(1);
+  screen->SetColor(1);  // previewed only: still for sale
+  EXPECT_EQ(Restarted().players[0].SelectedColor, 1);
+  EXPECT_EQ(Restarted().players[1].SelectedColor, 0) << "a preview is not worn";
+
+  screen = Reopen(cast);
+  screen->Next(1);
+  screen->Previous();
+  EXPECT_EQ(screen->CurrentColor(), 1) << "coming back, the first character shows its colour";
+  EXPECT_EQ(Restarted().players[0].colors, (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(PlayerSelectionTest, ArrowsHideAtTheEnds) {
   PlayerSelection* screen = Screen({{}, {}, {}});
   struct Case {

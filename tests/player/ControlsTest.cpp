@@ -1,5 +1,7 @@
 // The animal form's on-screen stick and fire button through real pointer events on a canvas,
-// the follow rig and the footsteps.
+// the touch controller that rolls the ball from them (dead zones, the rolling sound, the
+// chosen trail, the special attack and what a form change mid-attack leaves), the follow rig
+// and the footsteps.
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
@@ -10,7 +12,13 @@
 #include "player/FootStep.h"
 #include "player/JoystickFire.h"
 #include "player/JoystickMove.h"
+#include "core/GameManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/TrailRenderer.h"
 #include "player/PlayerCamera.h"
+#include "player/RollCtrlMobile.h"
 #include "support/EngineFixture.h"
 #include "support/VectorExpect.h"
 
@@ -171,6 +179,129 @@ TEST_F(ControlsTest, FootstepsPlayOnTheirOwnSource) {
   robot->SendMessage("RightFoot");
   EXPECT_TRUE(steps->Source()->isPlaying());
   robot->SendMessage("LeftFoot");  // no clip: nothing, and no failure
+}
+
+// ---- The touch controller of the rolling ball ----------------------------------------------
+
+TEST(RollCtrlMobileTest, AStickValueLosesItsDeadZone) {
+  struct Case {
+    float value, expected;
+  };
+  const Case cases[] = {{5, 0}, {-8, 0}, {10, 0}, {-10, 0}, {10.5f, 0.5f}, {25, 15}, {-25, -15}, {90, 80}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(RollCtrlMobile::PastDeadZone(c.value, 10), c.expected) << c.value;
+}
+
+class RollTest : public ControlsTest {
+ protected:
+  RollTest() {
+    ball = scene().CreateGameObject("Ball");
+    ball->AddComponent<SphereCollider>()->SetRadius(0.8f);
+    ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+    roll = ball->AddComponent<RollCtrlMobile>();
+    sound = ball->AddComponent<AudioSource>();
+    sound->clip = AudioClip::Create("roll", std::vector<float>(4410, 0.1f), 1, 44100);
+    sound->loop = true;
+    sound->playOnAwake = false;
+    roll->Source = sound;
+    GameObject* sphere = scene().CreateGameObject("Attack", ball->transform());
+    auto* reach = sphere->AddComponent<SphereCollider>();
+    reach->SetIsTrigger(true);
+    reach->SetEnabled(false);
+    roll->Collider = reach;
+    button = scene().CreateGameObject("Attack Button");
+    roll->AttackButton = button;
+    roll->WaitToDisable = 1;
+    roll->waitforbuttonforactivate = 3;
+  }
+  ~RollTest() override { GameManager::ResetForTests(); }
+
+  GameObject* ball = nullptr;
+  RollCtrlMobile* roll = nullptr;
+  AudioSource* sound = nullptr;
+  GameObject* button = nullptr;
+};
+
+TEST_F(RollTest, TheStickRollsTheBallPastItsDeadZonesAndRumblesWhileOffCentre) {
+  struct Case {
+    const char* what;
+    Vector2 drag;  // the pointer's move on the knob; the knob lags it by (2, 2)
+    Vector3 torque;
+    bool rumbles;
+  };
+  const Case cases[] = {
+      {"inside both dead zones", {7, -6}, {0, 0, 0}, true},
+      {"full right", {302, 2}, {0, 0, -80}, true},
+      {"full down", {2, -298}, {-80, 0, 0}, true},
+      {"across one dead zone", {12, 42}, {30, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    JoystickMove* stick = Stick({200, 150});
+    Step();
+    const Vector2 rest = KnobAt(*stick);
+    // Out past the event system's drag threshold first, then to the place of the case.
+    Drag(rest, rest + Vector2(60, 60));
+    Push(InputEvent::MouseMove(rest + c.drag));
+    Step(2);
+    testing::ExpectNear(roll->torque(), c.torque, 1e-3f);
+    EXPECT_EQ(sound->isPlaying(), c.rumbles) << c.what;
+    Push(InputEvent::MouseButton(0, false, rest + c.drag));
+    Step(2);
+    EXPECT_FALSE(sound->isPlaying()) << c.what << ": the stick let go";
+    Destroy(stick->gameObject());
+    Step();
+  }
+}
+
+TEST_F(RollTest, TheSpecialAttackRunsItsTimesAndAFormChangeLeavesNothingOn) {
+  Step();
+  roll->SpecialEffect();
+  EXPECT_TRUE(roll->Attacking());
+  EXPECT_FALSE(button->ActiveSelf());
+  Step(45);
+  EXPECT_TRUE(roll->Attacking()) << "0.9 s in";
+  Step(10);
+  EXPECT_FALSE(roll->Attacking()) << "1.1 s in";
+  EXPECT_FALSE(button->ActiveSelf());
+  Step(100);
+  EXPECT_TRUE(button->ActiveSelf()) << "3.1 s in";
+
+  roll->SpecialEffect();
+  Step(5);
+  ball->SetActive(false);  // the player changes form mid-attack
+  EXPECT_FALSE(roll->Attacking());
+  EXPECT_TRUE(button->ActiveSelf());
+  ball->SetActive(true);
+  Step(200);
+  EXPECT_FALSE(roll->Attacking());
+  EXPECT_TRUE(button->ActiveSelf());
+}
+
+TEST_F(RollTest, OnlyTheChosenCharactersTrailShowsAndItStreamsOnlyOnTheGround) {
+  std::vector<TrailRenderer*> trails;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* holder = scene().CreateGameObject("Trail", ball->transform());
+    trails.push_back(holder->AddComponent<TrailRenderer>());
+    roll->Trail.emplace_back(trails.back());
+  }
+  roll->m_GroundCheckDistance = 1;
+  GameManager::Instance().CurrentPlayer = 3;
+  GameObject* ground = scene().CreateGameObject("Ground");
+  ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+  ground->transform()->SetPosition({0, -1.2f, 0});
+  Step(2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(trails[i]->gameObject()->ActiveSelf(), i == 3) << i;
+  EXPECT_TRUE(roll->IsGrounded);
+  EXPECT_TRUE(trails[3]->emitting);
+  ball->transform()->SetPosition({0, 5, 0});
+  Step(2);
+  EXPECT_FALSE(roll->IsGrounded);
+  EXPECT_FALSE(trails[3]->emitting);
+}
+
+TEST_F(RollTest, ACharacterWithoutATrailRollsWithoutOneAndSaysSo) {
+  GameManager::Instance().CurrentPlayer = 7;
+  Step();
+  EXPECT_TRUE(log.Contains("no trail for character 7"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/SaveData.h"
 #include "menus/PlayerCustomizer.h"
 #include "menus/PlayerSelection.h"
 #include "platform/core/Scene.h"
@@ -270,6 +271,43 @@ TEST_F(WorldTest, ThePlayPainterPaintsEveryMaterialOnce) {
   Step();
   EXPECT_EQ(own->sharedMaterials()[0]->MainColor(), Color::blue()) << "it follows later changes";
 }
+
+// A character's form wears the colour saved for that character, on its body materials only;
+// a saved colour it does not own (a hand-edited save) falls back to the free first colour.
+struct SavedColourCase {
+  const char* what;
+  int selected;
+  bool owned;
+  Color worn;
+  bool logged;
+};
+
+class SavedColourTest : public WorldTest, public ::testing::WithParamInterface<SavedColourCase> {};
+
+TEST_P(SavedColourTest, ThePlayPainterWearsTheCharactersSavedColourOnItsBodyOnly) {
+  const SavedColourCase& c = GetParam();
+  SaveData::Instance = std::make_unique<SaveData>();
+  PlayerSaveableAttributes first, second;
+  second.colors = {false, true, !c.owned};
+  second.SelectedColor = c.selected;
+  SaveData::Instance->players = {first, second};
+  GameObject* form = Thing("Form");
+  MeshRenderer* renderer = Painted(form, 2);  // "M0" the body, "M1" the glass
+  auto* painter = form->AddComponent<SettingMaterialColorGP>();
+  painter->character = 1;
+  painter->colors = {Color::red(), Color::green(), Color::blue()};
+  painter->bodyMaterials = {"M0"};
+  Step();
+  EXPECT_EQ(renderer->sharedMaterials()[0]->MainColor(), c.worn) << c.what;
+  EXPECT_EQ(renderer->sharedMaterials()[1]->MainColor(), Color::black()) << c.what << ": glass keeps its colour";
+  EXPECT_EQ(log.Contains("SettingMaterialColorGP: the saved colour"), c.logged) << c.what;
+  SaveData::Instance.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavedColourTest,
+                         ::testing::Values(SavedColourCase{"an owned colour", 2, true, Color::blue(), false},
+                                           SavedColourCase{"a colour still for sale", 2, false, Color::red(), true},
+                                           SavedColourCase{"no such colour", 7, true, Color::red(), true}));
 
 TEST_F(WorldTest, ReportsComingIntoAndGoingOutOfView) {
   Thing("Camera")->AddComponent<Camera>();

@@ -130,8 +130,9 @@ GameObject* ControlPanel(Transform* hud, const std::string& name, bool shown) {
   return panel->gameObject();
 }
 
-// A stick of the touch-input layer feeding two named axes.
-void TouchStick(Transform* panel, const std::string& horizontal, const std::string& vertical) {
+}  // namespace
+
+void HudTouchStick(Transform* panel, const std::string& horizontal, const std::string& vertical) {
   Image* base = UiBuilder::CreatePanel(panel, "Stick", CentredAt(L::BottomLeft, kStickAt, kStickSize),
                                        kStickBase);
   Image* knob = UiBuilder::CreatePanel(base->transform(), "Knob", L::At(L::Center, {0, 0}, kKnobSize),
@@ -143,19 +144,20 @@ void TouchStick(Transform* panel, const std::string& horizontal, const std::stri
   stick->knob = knob->GetComponent<RectTransform>();
 }
 
-// A round-ish action button that holds a touch-input button down while pressed.
-void HoldButton(Transform* panel, const std::string& name, const std::string& label,
+void HudHoldButton(Transform* panel, const std::string& name, const std::string& label,
                 const std::string& input, Vector2 position) {
   Button* button = UiBuilder::CreateButton(panel, name, CentredAt(L::BottomRight, position, {170, 170}),
                                            label, kActionColor);
   button->gameObject()->AddComponent<TouchButton>()->buttonName = input;
 }
 
+namespace {
+
 void BuildRobotControls(Transform* hud, Handler& h) {
   GameObject* panel = ControlPanel(hud, "RobotControls", true);
-  TouchStick(panel->transform(), "Joystick Move X", "Joystick Move Y");
-  HoldButton(panel->transform(), "Jump", "JUMP\nSpace", "Jump", {-170, 170});
-  HoldButton(panel->transform(), "Sprint", "RUN\nShift", "Sprint", {-380, 130});
+  HudTouchStick(panel->transform(), "Joystick Move X", "Joystick Move Y");
+  HudHoldButton(panel->transform(), "Jump", "JUMP\nSpace", "Jump", {-170, 170});
+  HudHoldButton(panel->transform(), "Sprint", "RUN\nShift", "Sprint", {-380, 130});
   h.RobotControls = panel;
 }
 
@@ -176,8 +178,8 @@ void BuildLizardControls(Transform* hud, Handler& h) {
 
 void BuildCarControls(Transform* hud, Handler& h) {
   GameObject* panel = ControlPanel(hud, "RccControls", false);
-  TouchStick(panel->transform(), "Horizontal", "Vertical");
-  HoldButton(panel->transform(), "Brake", "BRAKE\nSpace", "Brake", {-170, 170});
+  HudTouchStick(panel->transform(), "Horizontal", "Vertical");
+  HudHoldButton(panel->transform(), "Brake", "BRAKE\nSpace", "Brake", {-170, 170});
   h.RccControls = panel;
 }
 

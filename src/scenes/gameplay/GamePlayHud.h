@@ -4,11 +4,23 @@
 // lies under the level's own panels (pause, outcome), on a canvas of its own.
 #pragma once
 
+#include <string>
+
+#include "platform/math/Vector2.h"
+
 namespace iron {
 
 class Handler;
 class Scene;
+class Transform;
 
 void BuildGamePlayHud(Scene& scene, Handler& handler);
+
+// The HUD's touch controls, for other panels of the scene: a stick in the bottom-left corner
+// feeding two named axes, and a button (placed from the bottom-right corner) that holds a
+// touch-input button down while pressed.
+void HudTouchStick(Transform* panel, const std::string& horizontal, const std::string& vertical);
+void HudHoldButton(Transform* panel, const std::string& name, const std::string& label,
+                   const std::string& input, Vector2 position);
 
 }  // namespace iron

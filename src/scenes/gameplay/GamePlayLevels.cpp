@@ -4,6 +4,7 @@
 #include "level/KillObjective.h"
 #include "menus/GameSettings.h"
 #include "platform/core/Scene.h"
+#include "platform/packages/MiniMapItem.h"
 #include "platform/physics/BoxCollider.h"
 #include "scenes/gameplay/Shapes.h"
 
@@ -34,6 +35,8 @@ GameObject* BuildFinishPoint(Scene& scene, Transform* levelRoot, int index, Vect
   trigger->SetCenter({0, kTriggerSize.y / 2, 0});
   trigger->SetIsTrigger(true);
   point->AddComponent<FinishPoint>();
+  // On the radar while it is the objective in play, at its rim while it is far away.
+  point->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Objective;
   AddShape(scene, "Pad", point->transform(), PrimitiveType::Cylinder, {0, 0.05f, 0},
            {kTriggerSize.x, 0.05f, kTriggerSize.z}, kPadColor);
   AddShape(scene, "Beacon", point->transform(), PrimitiveType::Cylinder, {0, 6, 0}, {1.2f, 6, 1.2f},
@@ -61,6 +64,7 @@ GameObject* BuildFightPoint(Scene& scene, Transform* levelRoot, int index, Vecto
   GameObject* point = scene.CreateGameObject("Fight Point " + std::to_string(index), levelRoot);
   point->transform()->SetPosition(position);
   point->AddComponent<KillObjective>()->Instruction = instruction;
+  point->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Objective;
   AddShape(scene, "Beacon", point->transform(), PrimitiveType::Cylinder, {0, 10, 0}, {0.8f, 10, 0.8f},
            kFightColor);
   return point;
@@ -74,6 +78,11 @@ GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelPlan&
 
   GameObject* spawn = scene.CreateGameObject("Player Spawn Point", root->transform());
   level.playerSpawnPoint = spawn->transform();
+  // The player starts facing the first thing to do.
+  const Vector3 ahead = plan.goals.empty() ? Vector3::forward() : plan.goals.front().position;
+  if (Vector3(ahead.x, 0, ahead.z).SqrMagnitude() > 0.01f) {
+    spawn->transform()->SetRotation(Quaternion::LookRotation({ahead.x, 0, ahead.z}));
+  }
 
   for (std::size_t i = 0; i < plan.goals.size(); ++i) {
     const LevelPlan::Goal& goal = plan.goals[i];

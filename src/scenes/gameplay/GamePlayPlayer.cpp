@@ -34,16 +34,20 @@
 #include "player/PlayerHealthManager.h"
 #include "player/RollControl.h"
 #include "player/TPUserControl.h"
+#include "world/SettingMaterialColorGP.h"
 #include "scenes/GameLayers.h"
+#include "scenes/PlayerCharacters.h"
 #include "scenes/city/CityLayout.h"
 #include "scenes/city/CityPalette.h"
 #include "scenes/gameplay/FootStepGate.h"
+#include "scenes/gameplay/GamePlayDragon.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/PickupSpin.h"
 #include "scenes/gameplay/PlayerAnimators.h"
 #include "scenes/gameplay/PopUp.h"
 #include "scenes/gameplay/TransformationPose.h"
 #include "scenes/kit/AnimalModel.h"
+#include "scenes/kit/DragonModel.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/kit/ModelPoser.h"
@@ -58,6 +62,8 @@ using P = PrimitiveType;
 constexpr float kRobotHeight = 2.0f;
 constexpr float kRobotRadius = 0.4f;
 constexpr float kRobotMass = 80;
+constexpr float kHeavyRobotMass = 130;
+constexpr float kHeavyPace = 0.85f;  // the heavy robot walks and jumps a little less
 constexpr float kBallMass = 3;
 constexpr float kPickupRadius = 1.2f;
 constexpr float kPickupHeight = 1.0f;
@@ -87,7 +93,9 @@ void MarkPlayer(GameObject* object) {
   object->SetLayer(GameLayers::kPlayer);
 }
 
-GameObject* Camera3D(Scene& scene, const std::string& name, Transform* parent) {
+}  // namespace
+
+GameObject* GamePlayCamera(Scene& scene, const std::string& name, Transform* parent) {
   GameObject* view = scene.CreateGameObject(name, parent);
   view->SetTag(Camera::kMainCameraTag);
   auto* camera = view->AddComponent<Camera>();
@@ -97,20 +105,34 @@ GameObject* Camera3D(Scene& scene, const std::string& name, Transform* parent) {
   return view;
 }
 
+namespace {
+
 // ---- The forms -----------------------------------------------------------------------------
 
-GameObject* BuildRobot(Scene& scene, Vector3 at) {
-  GameObject* robot = ModelKit::Robot(scene, {.position = at});
+bool IsHeavy(const PlayerCharacter& who) { return who.form == CharacterForm::HeavyRobot; }
+
+// The character's robot shape, for its form and its transformation models alike.
+GameObject* RobotShape(Scene& scene, const PlayerCharacter& who, const ModelPlacement& at = {}) {
+  return IsHeavy(who) ? ModelKit::HeavyRobot(scene, at) : ModelKit::Robot(scene, at);
+}
+
+GameObject* BuildRobot(Scene& scene, const PlayerCharacter& who, Vector3 at) {
+  GameObject* robot = RobotShape(scene, who, {.position = at});
   robot->name = "Robot_Player";
   MarkPlayer(robot);
+  // The heavy robot's scale makes its capsule bigger with it.
   auto* capsule = robot->AddComponent<CapsuleCollider>();
   capsule->SetHeight(kRobotHeight);
   capsule->SetRadius(kRobotRadius);
   capsule->SetCenter({0, kRobotHeight / 2, 0});
-  robot->AddComponent<Rigidbody>()->SetMass(kRobotMass);
+  robot->AddComponent<Rigidbody>()->SetMass(IsHeavy(who) ? kHeavyRobotMass : kRobotMass);
   robot->AddComponent<Animator>()->SetController(PlayerAnimators::Robot());
   auto* character = robot->AddComponent<ThirdPersonCharacter>();
   character->groundMask = kWalkableMask;
+  if (IsHeavy(who)) {
+    character->moveSpeed *= kHeavyPace;
+    character->JumpPower *= kHeavyPace;
+  }
   robot->AddComponent<TPUserControl>();
   auto* steps = robot->AddComponent<FootStep>();
   steps->RightFootClip = steps->LeftFootClip = SoundKit::Get().footstep;
@@ -184,7 +206,7 @@ GameObject* BuildTransformationModel(Scene& scene, const std::string& name, Game
 
 GameObject* FollowRig(Scene& scene, const std::string& name, GameObject* target, float distance,
                       float height) {
-  GameObject* rig = Camera3D(scene, name, nullptr);
+  GameObject* rig = GamePlayCamera(scene, name, nullptr);
   auto* follow = rig->AddComponent<FollowCamera>();
   follow->target = target->transform();
   follow->distance = distance;
@@ -194,7 +216,7 @@ GameObject* FollowRig(Scene& scene, const std::string& name, GameObject* target,
 }
 
 GameObject* CarRig(Scene& scene, GameObject* car) {
-  GameObject* rig = Camera3D(scene, "RccCamera", nullptr);
+  GameObject* rig = GamePlayCamera(scene, "RccCamera", nullptr);
   rig->AddComponent<CarCameraRig>()->car = car->transform();
   rig->SetActive(false);
   return rig;
@@ -204,7 +226,7 @@ GameObject* AnimalRig(Scene& scene, GameObject* animal) {
   GameObject* rig = scene.CreateGameObject("LizardCamera");
   auto* follow = rig->AddComponent<PlayerCamera>();
   follow->head = animal->transform()->GetChild(0);
-  GameObject* view = Camera3D(scene, "Lizard View", rig->transform());
+  GameObject* view = GamePlayCamera(scene, "Lizard View", rig->transform());
   view->transform()->SetLocalPosition({0, 3.5f, -8});
   view->transform()->SetLocalRotation(Quaternion::Euler(15, 0, 0));
   rig->SetActive(false);
@@ -325,6 +347,96 @@ Transform* StartPoint(const GameController& controller) {
   return controller.Levels[static_cast<std::size_t>(level - 1)].playerSpawnPoint.get();
 }
 
+// The robot, its car and its animal, the models that change one into another, and a camera
+// rig for each.
+void BuildTransformingForms(Scene& scene, Handler& h, const PlayerCharacter& who, Vector3 at) {
+  GameObject* robot = BuildRobot(scene, who, at);
+  GameObject* car = BuildCar(scene);
+  GameObject* animal = BuildAnimal(scene);
+  h.Robot_Player = robot;
+  h.Car_Player = car;
+  h.Lizard_Player = animal;
+
+  h.Robot_To_Cow = BuildTransformationModel(scene, "Robot_To_Cow", RobotShape(scene, who),
+                                            AnimalModel::Build(scene));
+  h.Robot_To_Car = BuildTransformationModel(scene, "Robot_To_Car", RobotShape(scene, who),
+                                            ModelKit::Car(scene));
+  h.Lizard_To_car = BuildTransformationModel(scene, "Lizard_To_car", AnimalModel::Build(scene),
+                                             ModelKit::Car(scene));
+  // Every form stands on its root at ground level, so the models need no offset.
+  h.offset = Vector3::zero();
+  h.OffSet_Robot_Car = Vector3::zero();
+  h.OffSet_Robot_Drone = Vector3::zero();
+
+  h.RobotCamera = FollowRig(scene, "RobotCamera", robot, 6, 3);
+  h.RccCamera = CarRig(scene, car);
+  h.LizardCamera = AnimalRig(scene, animal);
+}
+
+// The dragon is the one form: it stands in the robot's place and never changes.
+void BuildDragon(Scene& scene, Handler& h, Vector3 at) {
+  GameObject* dragon = BuildDragonForm(scene, at);
+  h.Robot_Player = dragon;
+  h.RobotCamera = FollowRig(scene, "RobotCamera", dragon, 12, 5);
+  if (auto* follow = h.RobotCamera->GetComponent<FollowCamera>()) follow->offset = {0, DragonModel::kBodyHeight, 0};
+}
+
+// Every form wears the character's saved body colour, on its body materials only.
+void PaintForms(const Handler& h, const PlayerCharacter& who) {
+  std::vector<Color> colors;
+  for (const PlayerCustomizer::BodyColor& body : PlayerCharacters::BodyColors()) colors.push_back(body.color);
+  for (const Ref<GameObject>* form : {&h.Robot_Player, &h.Car_Player, &h.Lizard_Player, &h.Robot_To_Cow,
+                                      &h.Robot_To_Car, &h.Lizard_To_car}) {
+    GameObject* object = form->get();
+    if (object == nullptr) continue;
+    auto* painter = object->AddComponent<SettingMaterialColorGP>();
+    painter->character = PlayerCharacters::IndexOf(who);
+    painter->colors = colors;
+    painter->bodyMaterials = PlayerCharacters::BodyMaterials();
+  }
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* go = object.get()) go->SetActive(shown);
+}
+
+// What every character's scene has besides its forms: sounds, drops, pop-ups, starting
+// values and the radar.
+void BuildSharedPlayerParts(Scene& scene, GameObject* holder, Handler& h) {
+  auto* source = holder->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  h.Source = source;
+  h.ForRobot = SoundKit::Get().transformSweep;
+  h.ForLizard = SoundKit::Get().morphWarble;
+  auto* pickups = holder->AddComponent<AudioSource>();
+  pickups->playOnAwake = false;
+  h.audios = pickups;
+  h.pickSound = SoundKit::Get().pickupChime;
+  h.Explosion = SoundKit::Get().explosion;
+  h.Blast_Particle = {BlastTemplate(scene)};
+  for (PickupKind kind : kPickupKinds) {
+    h.PickableItem.push_back(BuildPickup(scene, kind, nullptr, true));
+  }
+  h.onDollarPick = WorldPopUp(scene, "On Dollar Pick", Color(0.25f, 0.85f, 0.3f, 1), false);
+  h.OnhealthPick = WorldPopUp(scene, "On Health Pick", Color(0.95f, 0.2f, 0.2f, 1), true);
+
+  h.CurrentHealth = kStartHealth;
+  h.ChangeWait = h.ChangeWaitForRobotToFox = h.ChangeWaitforFoxToCar = 1.2f;
+  h.Spawner_Ship_InSpace = 2;
+  h.SpaceShip_In_Space = 3;
+  h.TN_Enemies_InScene = 6;
+  h.RespawnTime = 8;
+  // The wave loop runs from the first frame; it creates ships once the enemy side gives it
+  // its ship templates and spawn points.
+  h.RespawnE_Zero = false;
+
+  GameObject* radar = scene.CreateGameObject("MiniMap");
+  auto* miniMap = radar->AddComponent<MiniMap>();
+  miniMap->corner = MiniMap::Corner::TopLeft;
+  miniMap->diameter = 220;
+  h.MiniMap = miniMap;
+}
+
 }  // namespace
 
 std::vector<Vector3> LevelPickupSpots(int levelNumber) {
@@ -371,69 +483,35 @@ std::vector<Vector3> LevelPickupSpots(int levelNumber) {
   return spots;
 }
 
-Handler* BuildGamePlayPlayer(Scene& scene, GameController& controller) {
+void ShowStartingForm(Handler& h, const PlayerCharacter& who) {
+  PaintForms(h, who);
+  if (!who.startsInCar || !h.Car_Player || !h.Robot_Player) return;
+  h.Car_Player->transform()->SetPositionAndRotation(h.Robot_Player->transform()->Position(),
+                                                     h.Robot_Player->transform()->Rotation());
+  for (const Ref<GameObject>* shown : {&h.Car_Player, &h.RccCamera, &h.RccControls, &h.CarPlayerTransformButtons}) {
+    SetShown(*shown, true);
+  }
+  for (const Ref<GameObject>* hidden :
+       {&h.Robot_Player, &h.RobotCamera, &h.RobotControls, &h.RobotPlayerTransformButtons}) {
+    SetShown(*hidden, false);
+  }
+  h.ShootingButtonHandler("RCC");
+}
+
+Handler* BuildGamePlayPlayer(Scene& scene, GameController& controller, const PlayerCharacter& character) {
   Transform* start = StartPoint(controller);
   const Vector3 at = start != nullptr ? start->Position() : Vector3::zero();
 
   GameObject* holder = scene.CreateGameObject("Handler");
   auto* handler = holder->AddComponent<Handler>();
   Handler& h = *handler;
-  GameObject* robot = BuildRobot(scene, at);
-  GameObject* car = BuildCar(scene);
-  GameObject* animal = BuildAnimal(scene);
-  h.Robot_Player = robot;
-  h.Car_Player = car;
-  h.Lizard_Player = animal;
-  if (start != nullptr) h.playerPos = {start->gameObject()};
-
-  h.Robot_To_Cow = BuildTransformationModel(scene, "Robot_To_Cow", ModelKit::Robot(scene),
-                                            AnimalModel::Build(scene));
-  h.Robot_To_Car = BuildTransformationModel(scene, "Robot_To_Car", ModelKit::Robot(scene),
-                                            ModelKit::Car(scene));
-  h.Lizard_To_car = BuildTransformationModel(scene, "Lizard_To_car", AnimalModel::Build(scene),
-                                             ModelKit::Car(scene));
-  // Every form stands on its root at ground level, so the models need no offset.
-  h.offset = Vector3::zero();
-  h.OffSet_Robot_Car = Vector3::zero();
-  h.OffSet_Robot_Drone = Vector3::zero();
-
-  h.RobotCamera = FollowRig(scene, "RobotCamera", robot, 6, 3);
-  h.RccCamera = CarRig(scene, car);
-  h.LizardCamera = AnimalRig(scene, animal);
-
-  auto* source = holder->AddComponent<AudioSource>();
-  source->playOnAwake = false;
-  h.Source = source;
-  h.ForRobot = SoundKit::Get().transformSweep;
-  h.ForLizard = SoundKit::Get().morphWarble;
-  auto* pickups = holder->AddComponent<AudioSource>();
-  pickups->playOnAwake = false;
-  h.audios = pickups;
-  h.pickSound = SoundKit::Get().pickupChime;
-  h.Explosion = SoundKit::Get().explosion;
-  h.Blast_Particle = {BlastTemplate(scene)};
-  for (PickupKind kind : kPickupKinds) {
-    h.PickableItem.push_back(BuildPickup(scene, kind, nullptr, true));
+  if (character.form == CharacterForm::Dragon) {
+    BuildDragon(scene, h, at);
+  } else {
+    BuildTransformingForms(scene, h, character, at);
   }
-  h.onDollarPick = WorldPopUp(scene, "On Dollar Pick", Color(0.25f, 0.85f, 0.3f, 1), false);
-  h.OnhealthPick = WorldPopUp(scene, "On Health Pick", Color(0.95f, 0.2f, 0.2f, 1), true);
-
-  h.CurrentHealth = kStartHealth;
-  h.ChangeWait = h.ChangeWaitForRobotToFox = h.ChangeWaitforFoxToCar = 1.2f;
-  h.Spawner_Ship_InSpace = 2;
-  h.SpaceShip_In_Space = 3;
-  h.TN_Enemies_InScene = 6;
-  h.RespawnTime = 8;
-  // The wave loop runs from the first frame; it creates ships once the enemy side gives it
-  // its ship templates and spawn points.
-  h.RespawnE_Zero = false;
-
-  GameObject* radar = scene.CreateGameObject("MiniMap");
-  auto* miniMap = radar->AddComponent<MiniMap>();
-  miniMap->corner = MiniMap::Corner::TopLeft;
-  miniMap->diameter = 220;
-  h.MiniMap = miniMap;
-
+  if (start != nullptr) h.playerPos = {start->gameObject()};
+  BuildSharedPlayerParts(scene, holder, h);
   PlaceLevelPickups(scene, controller);
   return handler;
 }

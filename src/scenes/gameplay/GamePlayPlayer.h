@@ -4,6 +4,7 @@
 // templates that enemies and props drop and blow up with.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/math/Vector3.h"
@@ -11,13 +12,24 @@
 namespace iron {
 
 class GameController;
+class GameObject;
 class Handler;
 class Scene;
+class Transform;
+struct PlayerCharacter;
 
 // Where the pickups of each level lie, along the way from its start to its markers.
 std::vector<Vector3> LevelPickupSpots(int levelNumber);
 
-// Builds the forms and their controller; the level controller's levels must be built.
-Handler* BuildGamePlayPlayer(Scene& scene, GameController& controller);
+// A camera in the scene's look (its sky, how far it sees), tagged as the main camera and
+// hearing for the player.
+GameObject* GamePlayCamera(Scene& scene, const std::string& name, Transform* parent);
+
+// Builds the character's forms and their controller; the level controller's levels must be
+// built. The transforming robots get the robot, car and animal; the dragon flies alone.
+Handler* BuildGamePlayPlayer(Scene& scene, GameController& controller, const PlayerCharacter& character);
+// Once the HUD is up: the forms wear the character's chosen body colour, and a character that
+// starts in its car is shown in it.
+void ShowStartingForm(Handler& handler, const PlayerCharacter& character);
 
 }  // namespace iron

@@ -6,7 +6,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/packages/AutoDestroy.h"
-#include "platform/packages/Projectile.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshFilter.h"
@@ -23,6 +22,7 @@
 #include "player/RobotAttacks.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/CoolDownDial.h"
+#include "scenes/gameplay/FireBallKit.h"
 #include "scenes/gameplay/KeyButton.h"
 #include "scenes/kit/EffectKit.h"
 #include "scenes/kit/KitPalette.h"
@@ -38,6 +38,7 @@ using L = UiLayout;
 constexpr int kTargets = GameLayers::Mask(GameLayers::kEnemy) | GameLayers::Mask(GameLayers::kProps) |
                          GameLayers::Mask(GameLayers::kTraffic) | GameLayers::Mask(GameLayers::kShips);
 constexpr float kHitBoxRadius = 0.38f;
+constexpr float kFireBallSpeed = 28;
 constexpr Color kAttackColor{0.85f, 0.25f, 0.2f, 0.92f};
 constexpr Color kSpecialColor{0.55f, 0.25f, 0.85f, 0.92f};
 
@@ -96,26 +97,17 @@ GameObject* HitBox(Scene& scene, Transform* limb, const std::string& name, Vecto
   return box;
 }
 
-// The thrown fire ball: a glowing ball that flies straight, bursts where it lands and hurts
+// The thrown fire ball: a glowing ball that flies straight, bursts where it lands and burns
 // what it hits.
 GameObject* FireBallTemplate(Scene& scene) {
-  GameObject* ball = scene.CreateTemplate("Robot Fire Ball");
-  GameObject* core = scene.CreateTemplate("Core", ball->transform());
-  core->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
-  core->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh::Shared(PrimitiveType::Sphere));
-  core->AddComponent<MeshRenderer>()->SetSharedMaterial(KitPalette::Get(KitPalette::kEngineGlow));
-  EffectKit::Glow(*ball, kBallTrail);
-  auto* flight = ball->AddComponent<Projectile>();
-  flight->targetMask = kTargets;
-  flight->damage = AreaBlast::kDamage;
-  flight->radius = 0.45f;
-  flight->lifetime = 3;
-  GameObject* burst = EffectKit::BurstTemplate(scene, "Fire Ball Burst", kExplosion, 2);
-  auto* boom = burst->AddComponent<AudioSource>();
-  boom->clip = SoundKit::Get().explosion;
-  boom->spatialBlend = 1;
-  flight->impact = burst;
-  return ball;
+  return BuildFireBallTemplate(scene, {.name = "Robot Fire Ball",
+                                       .size = 0.7f,
+                                       .speed = kFireBallSpeed,
+                                       .damage = AreaBlast::kDamage,
+                                       .mask = kTargets,
+                                       .lifetime = 3,
+                                       .trail = kBallTrail,
+                                       .blast = kExplosion});
 }
 
 Button* AttackButton(Transform* panel, const std::string& name, const std::string& label,

@@ -4,19 +4,24 @@
 #include "level/GameController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
+#include "scenes/PlayerCharacters.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayAimShoot.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
+#include "scenes/gameplay/GamePlayDragon.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
 #include "scenes/gameplay/GamePlayFormWeapons.h"
 #include "scenes/gameplay/GamePlayHazards.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayRolling.h"
 #include "scenes/gameplay/GamePlayRobotAttacks.h"
 #include "scenes/gameplay/GamePlayShips.h"
 #include "scenes/gameplay/GamePlayTraffic.h"
 #include "scenes/gameplay/GamePlaySounds.h"
 #include "scenes/gameplay/GamePlayUi.h"
+#include "scenes/gameplay/GamePlayVehicles.h"
 #include "scenes/gameplay/LevelClock.h"
 #include "scenes/kit/ModelKit.h"
 
@@ -65,7 +70,9 @@ void BuildSounds(Scene& scene, GameController& controller) {
 
 }  // namespace
 
-void BuildGamePlay(Scene& scene) {
+void BuildGamePlay(Scene& scene) { BuildGamePlayFor(scene, kPlayerCharacters[0]); }
+
+void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
   const CityMap city = BuildWorld(scene);
 
   GameObject* holder = scene.CreateGameObject("GameController");
@@ -83,13 +90,22 @@ void BuildGamePlay(Scene& scene) {
   BuildGamePlayHazards(scene, city, *controller);
 
   // The player's forms, each with its own camera, at the start of the level being played.
-  Handler* handler = BuildGamePlayPlayer(scene, *controller);
+  Handler* handler = BuildGamePlayPlayer(scene, *controller, character);
   BuildGamePlayShips(scene, *handler);
   BuildGamePlayTraffic(scene, city, *handler);
   BuildGamePlayHud(scene, *handler);
-  BuildRobotAttacks(scene, *handler);
-  BuildCarGun(scene, *handler);
-  BuildFormWeapons(scene, *handler);
+  // The dragon fights with its own fire; the robot characters arm all three forms.
+  if (character.form == CharacterForm::Dragon) {
+    BuildDragonAttacks(scene, *handler);
+  } else {
+    BuildRobotAttacks(scene, *handler);
+    BuildCarGun(scene, *handler);
+    BuildFormWeapons(scene, *handler);
+    BuildAimShoot(scene, *handler);
+  }
+  BuildRolling(scene, *handler);
+  ShowStartingForm(*handler, character);
+  BuildGamePlayVehicles(scene, city);
   BuildGamePlayUi(scene, *controller);
 }
 

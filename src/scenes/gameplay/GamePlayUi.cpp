@@ -249,12 +249,14 @@ std::string HelpText(const GameSettings& settings) {
   const auto key = [&](std::string_view action) { return settings.BoundKeyLabel(action); };
   return "Reach each green marker in turn and knock out the robots under each red beacon;\n"
          "the text at the top says what to do next. A timed level ends when the clock runs out.\n"
-         "Fight as the robot: K kicks, L punches, P heavy punch, V super punch, F fire ball.\n"
+         "Fight as the robot: " + key("Kick") + " kicks, " + key("Punch") + " punches, " + key("FormP") +
+         " heavy punch, " + key("SuperPunch") + " super punch, " + key("FormF") + " fire ball.\n"
          "Walk with " + key("Forward") + " " + key("Left") + " " + key("Back") + " " + key("Right") +
          " or the stick, run with " + key("Sprint") + ", jump with " + key("Jump") + ".\n"
          "Change form with " + key("Robot") + " robot, " + key("Car") + " car, " + key("Animal") +
          " animal (or the blue buttons).\n"
-         "Pick up coins, gems, cash and health; the score target also wins.";
+         "Pick up coins, gems, cash and health; the score target also wins.\n"
+         "A tank and a drone wait on the plaza by the start: " + key("Board") + " boards and leaves.";
 }
 
 void BuildHelpAndExit(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {

@@ -20,17 +20,28 @@ std::shared_ptr<const AnimatorController> PlayerAnimators::Robot() {
       .parameters = {C::Parameter::Float("Forward"), C::Parameter::Float("Turn"),
                      C::Parameter::Float("Jump"), C::Parameter::Bool("OnGround", true),
                      C::Parameter::Bool("Crouch"), C::Parameter::Float("StrafeForward"),
-                     C::Parameter::Float("StrafeTurn")},
+                     C::Parameter::Float("StrafeTurn"), C::Parameter::Bool("Aim"),
+                     C::Parameter::Bool("Shoot")},
       .states = {{.name = "Grounded",
                   .length = kStepCycle,
                   .events = {{.time = 0.0f, .function = "StepRight"},
                              {.time = 0.5f, .function = "StepLeft"}}},
-                 {.name = "Airborne", .length = 0.6f}},
+                 {.name = "Airborne", .length = 0.6f},
+                 // The gun held up to the shoulder in the aim view.
+                 {.name = "Aim", .length = 1.0f}},
       .transitions = {{.from = "Grounded", .to = "Airborne",
                        .conditions = {C::Condition::IfNot("OnGround")}, .duration = 0.1f},
                       {.from = "Airborne", .to = "Grounded",
-                       .conditions = {C::Condition::If("OnGround")}, .duration = 0.1f}},
+                       .conditions = {C::Condition::If("OnGround")}, .duration = 0.1f},
+                      {.from = "Grounded", .to = "Aim", .conditions = {C::Condition::If("Aim")},
+                       .duration = 0.15f},
+                      {.from = "Aim", .to = "Grounded", .conditions = {C::Condition::IfNot("Aim")},
+                       .duration = 0.15f},
+                      {.from = "Aim", .to = "Airborne",
+                       .conditions = {C::Condition::IfNot("OnGround")}, .duration = 0.1f}},
       .defaultState = "Grounded",
+      // The hands reach for the gun while aiming.
+      .ikPass = true,
   }));
   return controller;
 }

@@ -42,6 +42,13 @@ ParticleSystem* EffectKit::Glow(GameObject& at, const EffectLook& look) {
   return p;
 }
 
+ParticleSystem* EffectKit::Jet(GameObject& at, const EffectLook& look, float angle) {
+  ParticleSystem* p = Glow(at, look);
+  p->shape.shapeType = ParticleSystem::ShapeType::Cone;
+  p->shape.angle = angle;
+  return p;
+}
+
 GameObject* EffectKit::BurstTemplate(Scene& scene, std::string name, const EffectLook& look,
                                      float removeAfter) {
   GameObject* effect = scene.CreateTemplate(std::move(name));

@@ -29,6 +29,8 @@ class EffectKit {
   static ParticleSystem* Burst(GameObject& at, const EffectLook& look);
   // A steady glow on `at`, playing while its object is active.
   static ParticleSystem* Glow(GameObject& at, const EffectLook& look);
+  // A steady jet along `at`'s forward axis, spreading by `angle` degrees (a flame breath).
+  static ParticleSystem* Jet(GameObject& at, const EffectLook& look, float angle);
   // An object with a burst that plays as soon as it is made and removes itself after
   // `removeAfter` seconds: copy it where something happens. A template unless `parent` is set.
   static GameObject* BurstTemplate(Scene& scene, std::string name, const EffectLook& look,

@@ -18,7 +18,7 @@ struct Swatch {
 
 // Painted metal for bodies and hulls, chrome trim, glass that mirrors the sky, rubber that
 // does not, and the parts that light up by themselves.
-constexpr std::array<Swatch, 16> kSwatches{{
+constexpr std::array<Swatch, 21> kSwatches{{
     {KitPalette::kRobotBody, Color::Hex(0x2f6fd6), {0.3f, 0.55f, 0}},
     {KitPalette::kRobotTrim, Color::Hex(0xd8dde6), {0.9f, 0.7f, 0}},
     {KitPalette::kRobotJoint, Color::Hex(0x3a3d44), {0.7f, 0.4f, 0}},
@@ -35,6 +35,12 @@ constexpr std::array<Swatch, 16> kSwatches{{
     {KitPalette::kEngineGlow, Color::Hex(0xff7a1a), {0, 0, 1}},
     {KitPalette::kGround, Color::Hex(0x55804a), {}},
     {KitPalette::kRoad, Color::Hex(0x38393d), {0, 0.1f, 0}},
+    {KitPalette::kHeavyBody, Color(0.45f, 0.5f, 0.42f, 1), {0.3f, 0.55f, 0}},
+    // Scales with a sheen, the belly duller, leathery wings, bone horns.
+    {KitPalette::kDragonScale, Color::Hex(0xb3262a), {0.2f, 0.6f, 0}},
+    {KitPalette::kDragonBelly, Color::Hex(0xe0b456), {0.1f, 0.4f, 0}},
+    {KitPalette::kDragonWing, Color::Hex(0x5e1420), {0, 0.25f, 0}},
+    {KitPalette::kDragonHorn, Color::Hex(0xe8dfc8), {0, 0.5f, 0}},
 }};
 
 const Swatch* Find(std::string_view name) {

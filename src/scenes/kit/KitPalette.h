@@ -31,6 +31,11 @@ class KitPalette {
   static constexpr std::string_view kEngineGlow = "EngineGlow";
   static constexpr std::string_view kGround = "Ground";
   static constexpr std::string_view kRoad = "Road";
+  static constexpr std::string_view kHeavyBody = "VanguardBody";
+  static constexpr std::string_view kDragonScale = "DragonScale";
+  static constexpr std::string_view kDragonBelly = "DragonBelly";
+  static constexpr std::string_view kDragonWing = "DragonWing";
+  static constexpr std::string_view kDragonHorn = "DragonHorn";
 
   // The run's one material of that name; an unknown name is logged and gets a new grey one.
   static std::shared_ptr<Material> Get(std::string_view name);

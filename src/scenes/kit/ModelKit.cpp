@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "scenes/kit/KitPalette.h"
@@ -79,6 +80,17 @@ GameObject* ModelKit::Robot(Scene& scene, const ModelPlacement& placement) {
   Limbs(b, hips);
   PlacedSound(b.root(), SoundKit::Get().footstep, false);
   return b.root();
+}
+
+GameObject* ModelKit::HeavyRobot(Scene& scene, const ModelPlacement& placement) {
+  GameObject* robot = Robot(scene, placement);
+  robot->transform()->SetLocalScale({1.2f, 1.1f, 1.2f});
+  const auto heavy = KitPalette::Get(KitPalette::kHeavyBody);
+  for (MeshRenderer* part : robot->GetComponentsInChildren<MeshRenderer>(true)) {
+    const auto material = part->sharedMaterial();
+    if (material && material->name == KitPalette::kRobotBody) part->SetSharedMaterial(heavy);
+  }
+  return robot;
 }
 
 GameObject* ModelKit::Car(Scene& scene, const ModelPlacement& placement) {

@@ -23,6 +23,8 @@ class ModelKit {
  public:
   // About 2 m tall, standing on its root, facing +Z.
   static GameObject* Robot(Scene& scene, const ModelPlacement& placement = {});
+  // The robot built bigger and heavier-set, its plates in its own body material.
+  static GameObject* HeavyRobot(Scene& scene, const ModelPlacement& placement = {});
   // 4 m long along +Z, wheels on the ground at the root.
   static GameObject* Car(Scene& scene, const ModelPlacement& placement = {});
   // The car with a body box, a 1200 kg rigid body and a car controller: drivable as it stands

@@ -178,6 +178,34 @@ std::vector<Tone> Wind() {
   rumble.lowPass = 150;
   return {rush, howl, whistle, rumble};
 }
+// A dragon's roar: a low growl sliding down under a rasping throat, swelling and fading.
+std::vector<Tone> Roar() {
+  Tone growl = Sweep(Make(Wave::Saw, 0, 1.4f, 140, 0.45f, {0.08f, 0.3f, 0.7f, 0.5f}), 70, 900, 300);
+  growl.vibratoRate = 11;
+  growl.vibratoDepth = 1.2f;
+  Tone throat = Sweep(Make(Wave::Noise, 0, 1.3f, 2500, 0.35f, {0.05f, 0.3f, 0.6f, 0.5f}), 0, 1800, 400);
+  Tone body = Sweep(Make(Wave::Square, 0.05f, 1.2f, 95, 0.15f, {0.1f, 0.3f, 0.6f, 0.4f}), 55);
+  body.lowPass = 500;
+  return {growl, throat, body};
+}
+
+// The flame breath: a roaring rush of fire with a crackle over it; whole cycles in its second,
+// so it loops while the breath lasts.
+std::vector<Tone> Breath() {
+  Tone rush = Make(Wave::Noise, 0, 1, 4000, 0.5f, kFlat);
+  rush.lowPass = 1200;
+  Tone crackle = Make(Wave::Noise, 0, 1, 900, 0.2f, kFlat);
+  Tone roar = Make(Wave::Saw, 0, 1, 60, 0.15f, kFlat);
+  roar.lowPass = 300;
+  return {rush, crackle, roar};
+}
+
+// A fire ball leaving: a short rising whoosh of air.
+std::vector<Tone> Whoosh() {
+  return {Sweep(Make(Wave::Noise, 0, 0.45f, 5000, 0.6f, {0.02f, 0.1f, 0.6f, 0.25f}), 0, 600, 4000),
+          Sweep(Make(Wave::Sine, 0, 0.35f, 180, 0.25f, {0.01f, 0.1f, 0.5f, 0.2f}), 420)};
+}
+
 }  // namespace
 
 SoundKit SoundKit::Make(std::uint32_t seed) {
@@ -199,6 +227,9 @@ SoundKit SoundKit::Make(std::uint32_t seed) {
   kit.rolling = synth.MakeClip("Rolling", Rolling(), 1);
   kit.engine = synth.MakeClip("Engine", Engine(), 1);
   kit.wind = synth.MakeClip("Wind", Wind(), 4);
+  kit.roar = synth.MakeClip("Roar", Roar());
+  kit.breath = synth.MakeClip("Breath", Breath(), 1);
+  kit.whoosh = synth.MakeClip("Whoosh", Whoosh());
   return kit;
 }
 

@@ -26,6 +26,9 @@ struct SoundKit {
   std::shared_ptr<AudioClip> rolling;  // loops seamlessly
   std::shared_ptr<AudioClip> engine;   // loops seamlessly
   std::shared_ptr<AudioClip> wind;     // a storm's howl; loops seamlessly, 4 s
+  std::shared_ptr<AudioClip> roar;     // the dragon's
+  std::shared_ptr<AudioClip> breath;   // a flame breath; loops seamlessly, 1 s
+  std::shared_ptr<AudioClip> whoosh;   // a fire ball thrown
 
   static constexpr std::uint32_t kSeed = 20240611u;
 

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/PlayerCharacters.h"
 #include "scenes/kit/IconKit.h"
 #include "scenes/kit/SoundKit.h"
 #include "scenes/menus/LevelGrid.h"
@@ -14,8 +15,6 @@ namespace iron {
 
 namespace {
 
-// Each character plays in its own gameplay scene; until they have their own they share one.
-constexpr int kCharacters = 4;
 constexpr int kLevels = 6;
 constexpr float kTargetMultiple = 1000;
 constexpr Vector2 kCell{340, 300};
@@ -48,7 +47,8 @@ void BuildLevelSelection(Scene& scene) {
 
   auto* screen = scene.CreateGameObject("LevelSelection")->AddComponent<LevelSelection>();
   screen->PreviousScene = Scenes::PlayerSelection;
-  screen->GameplayName.assign(kCharacters, "GamePlay");
+  // Each character plays in its own gameplay scene, in the order of the character screen.
+  screen->GameplayName = PlayerCharacters::GameplayNames();
   screen->isLocked = true;
   screen->unlockLevels = kLevels;
   screen->LoadingSequence = true;

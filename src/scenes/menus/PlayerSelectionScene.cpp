@@ -6,7 +6,8 @@
 #include "menus/PlayerSelection.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/kit/KitPalette.h"
+#include "scenes/PlayerCharacters.h"
+#include "scenes/kit/DragonModel.h"
 #include "scenes/kit/IconKit.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/menus/MenuSceneKit.h"
@@ -17,19 +18,11 @@ namespace iron {
 namespace {
 
 using Attributes = PlayerSelection::PlayerAttributes;
-using BodyColor = PlayerCustomizer::BodyColor;
 
-// The same six colours, at the same gem prices, for every character; the first is worn free.
-const BodyColor kBodyColors[] = {
-    {{0.85f, 0.85f, 0.88f, 1}, 0, false}, {{0.85f, 0.2f, 0.2f, 1}, 20, true},
-    {{0.2f, 0.45f, 0.9f, 1}, 30, true},   {{0.2f, 0.75f, 0.3f, 1}, 40, true},
-    {{0.95f, 0.75f, 0.15f, 1}, 60, true}, {{0.15f, 0.15f, 0.18f, 1}, 80, true},
-};
+enum class Model { Robot, Car, Dragon, HeavyRobot };
 
-enum class Model { Robot, Car, Ship, HeavyRobot };
-
+// Beside each character's save name: its look on the turntable and its stats.
 struct CharacterSpec {
-  const char* name;
   const char* info;
   Model model;
   int speed, handling, acceleration;
@@ -39,45 +32,32 @@ struct CharacterSpec {
 };
 
 const CharacterSpec kCharacters[] = {
-    {"Ironclad", "", Model::Robot, 220, 70, 90, false, 0, -1},
-    {"Roadblaze", "", Model::Car, 340, 60, 140, true, 500, -1},
-    {"Skyreaver", "REACH LEVEL 3 TO UNLOCK", Model::Ship, 300, 85, 120, true, 0, 3},
-    {"Vanguard", "", Model::HeavyRobot, 180, 95, 70, true, 1500, -1},
+    {"", Model::Robot, 220, 70, 90, false, 0, -1},
+    {"", Model::Car, 340, 60, 140, true, 500, -1},
+    {"REACH LEVEL 3 TO UNLOCK", Model::Dragon, 300, 85, 120, true, 0, 3},
+    {"", Model::HeavyRobot, 180, 95, 70, true, 1500, -1},
 };
-
-// The heavy robot wears its own body material, so its colours never show on the first robot.
-std::shared_ptr<Material> HeavyBody() {
-  static const std::shared_ptr<Material> body =
-      KitPalette::Solid("VanguardBody", {0.45f, 0.5f, 0.42f, 1});
-  return body;
-}
+static_assert(std::size(kCharacters) == kPlayerCharacterCount);
 
 GameObject* Preview(Scene& scene, const CharacterSpec& design) {
   const ModelPlacement at{.position = {0, 0, 0}, .rotation = Quaternion::Euler(0, 200, 0)};
   switch (design.model) {
     case Model::Car: return ModelKit::Car(scene, at);
-    case Model::Ship: return ModelKit::Ship(scene, {.position = {0, 1.6f, 2}, .rotation = at.rotation});
+    case Model::Dragon: return DragonModel::Build(scene, {.position = {0, 1.7f, 3}, .rotation = Quaternion::Euler(0, 215, 0)});
     case Model::Robot: return ModelKit::Robot(scene, at);
     case Model::HeavyRobot: break;
   }
-  GameObject* robot = ModelKit::Robot(scene, at);
-  robot->transform()->SetLocalScale({1.2f, 1.1f, 1.2f});
-  for (MeshRenderer* part : robot->GetComponentsInChildren<MeshRenderer>(true)) {
-    const auto material = part->sharedMaterial();
-    if (material && material->name == KitPalette::kRobotBody) part->SetSharedMaterial(HeavyBody());
-  }
-  return robot;
+  return ModelKit::HeavyRobot(scene, at);
 }
 
-Attributes Character(Scene& scene, const CharacterSpec& design) {
+Attributes Character(Scene& scene, const char* name, const CharacterSpec& design) {
   Attributes player;
-  player.Name = design.name;
+  player.Name = name;
   player.Info = design.info;
   GameObject* model = Preview(scene, design);
   auto* customizer = model->AddComponent<PlayerCustomizer>();
-  customizer->colors.assign(std::begin(kBodyColors), std::end(kBodyColors));
-  customizer->bodyMaterials = {std::string(KitPalette::kRobotBody), std::string(KitPalette::kCarPaint),
-                               std::string(KitPalette::kShipHull), HeavyBody()->name};
+  customizer->colors = PlayerCharacters::BodyColors();
+  customizer->bodyMaterials = PlayerCharacters::BodyMaterials();
   model->SetActive(false);
   player.PlayerObject = model;
   player.Speed = design.speed;
@@ -109,7 +89,7 @@ void ColourSwatches(Transform* canvas, PlayerSelection* screen) {
     ring->gameObject()->SetActive(false);
     ring->transform()->SetAsFirstSibling();
     Button* swatch = UiBuilder::CreateButton(frame->transform(), "Colour " + std::to_string(i + 1), UiLayout::Fill(6), "",
-                                             kBodyColors[i].color);
+                                             PlayerCharacters::BodyColors()[static_cast<std::size_t>(i)].color);
     swatch->AddMethodListener(screen, "SetColor", i);
     screen->Selection_UI.colorMarks.emplace_back(ring->gameObject());
   }
@@ -160,7 +140,9 @@ void BuildPlayerSelection(Scene& scene) {
   screen->PreviousScene = Scenes::MainMenu;
   screen->NextScene = Scenes::LevelSelection;
   screen->LoadingSequence = false;
-  for (const CharacterSpec& design : kCharacters) screen->Players.push_back(Character(scene, design));
+  for (std::size_t i = 0; i < kPlayerCharacterCount; ++i) {
+    screen->Players.push_back(Character(scene, kPlayerCharacters[i].name, kCharacters[i]));
+  }
 
   PlayerSelection::Selection_Elements& ui = screen->Selection_UI;
   MenuSceneKit::Title(canvas, "CHOOSE YOUR ROBOT", UiLayout::At(UiLayout::Top, {-150, -70}, {900, 100}), 56);

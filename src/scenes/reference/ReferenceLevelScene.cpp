@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/services/Random.h"
 #include "player/Handler.h"
+#include "scenes/PlayerCharacters.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
@@ -136,7 +137,7 @@ void BuildReferenceLevel(Scene& scene, const ReferenceLevelCounts& counts) {
 
   BuildEnemies(scene, city.layout, counts.enemies);
   BuildGamePlayHazards(scene, city, *controller);
-  Handler* handler = BuildGamePlayPlayer(scene, *controller);
+  Handler* handler = BuildGamePlayPlayer(scene, *controller, kPlayerCharacters[0]);
   handler->playerPos = {scene.CreateGameObject("Player Start")};
   handler->LevelKills.assign(6, INT_MAX);
   player->handler = handler;
