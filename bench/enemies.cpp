@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/FrameSplit.h"
 #include "bench/support/RatioReporter.h"
 #include "enemies/BaseBehaviour.h"
 #include "enemies/FieldOfView.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/FrameSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Name.h"
 #include "platform/core/Scene.h"
@@ -137,51 +137,16 @@ int Count(State state, Scene& scene) {
   return n;
 }
 
-// Marks the time at its place in the frame: before and after the physics step, and between
-// the animators and the crowd and after the crowd.
-struct Clock {
-  using Tick = std::chrono::steady_clock::time_point;
-  Tick physicsStart, crowdStart;
-  double physics = 0, crowd = 0;  // seconds, this frame
-};
-Clock* theClock = nullptr;
-
-template <int kOrder>
-struct Probe final : FrameSystem {
-  explicit Probe(Scene&) {}
-  int Order() const override { return kOrder; }
-  void FixedStep(float) override {
-    const auto now = std::chrono::steady_clock::now();
-    if constexpr (kOrder < 0) {
-      theClock->physicsStart = now;
-    } else {
-      theClock->physics += std::chrono::duration<double>(now - theClock->physicsStart).count();
-    }
-  }
-  void AnimationStep() override {
-    const auto now = std::chrono::steady_clock::now();
-    // The animators run at order 0, the crowd at 10, tweens at 20.
-    if constexpr (kOrder == 5) theClock->crowdStart = now;
-    if constexpr (kOrder == 15) {
-      theClock->crowd += std::chrono::duration<double>(now - theClock->crowdStart).count();
-    }
-  }
-};
-
 // The game's share of each frame: the whole frame less the physics step and the crowd update.
 void GameSide(benchmark::State& state, bool brains) {
   Block block(brains);
-  Clock clock;
-  theClock = &clock;
   Scene& scene = block.engine.ActiveScene();
-  scene.GetSystem<Probe<-1000>>();
-  scene.GetSystem<Probe<1000>>();
-  scene.GetSystem<Probe<5>>();
-  scene.GetSystem<Probe<15>>();
+  bench::FrameSplit clock;
+  clock.Install(scene);
   const std::uint64_t hashes = Name::RuntimeHashCount();
   double physics = 0, crowd = 0, frames = 0;
   for (auto _ : state) {
-    clock.physics = clock.crowd = 0;
+    clock.Clear();
     const auto start = std::chrono::steady_clock::now();
     block.Run(1);
     const double whole =
@@ -191,7 +156,6 @@ void GameSide(benchmark::State& state, bool brains) {
     crowd += clock.crowd;
     ++frames;
   }
-  theClock = nullptr;
   state.counters["physics_ms"] = physics / frames * 1e3;
   state.counters["crowd_ms"] = crowd / frames * 1e3;
   if (!brains) return;

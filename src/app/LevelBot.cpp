@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "enemies/Dragon.h"
 #include "level/GameController.h"
 #include "level/KillObjective.h"
 #include "platform/navigation/NavMesh.h"
@@ -35,6 +36,17 @@ constexpr float kStrikeEvery = 0.4f;  // seconds between the combo's steps
 constexpr float kBlastReach = 7;  // metres within which a heavy punch's blast reaches a foe
 constexpr float kBlastEvery = 1.5f;  // seconds between heavy punches
 constexpr float kPickupGrab = 2.5f;  // a pickup chased this close that vanishes was taken
+// The dragon fights low over the street: it dives (C) to a few metres up, breathes fire (F)
+// on a foe close ahead and throws fire balls (E), which fall some 12 m ahead at that height,
+// at one farther off.
+constexpr float kFightHeight = 3;
+constexpr float kBallFrom = 7, kBallTo = 16;  // metres to the foe within which it throws
+constexpr float kBallStandOff = 12;           // how far it flies off when too close
+constexpr float kBallEvery = 1.2f;
+constexpr float kBallArc = 8;  // degrees off the foe within which a throw is worth it
+constexpr float kBreathReach = 8;
+constexpr float kBreathArc = 25;
+constexpr float kBreathEvery = 3;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -187,12 +199,14 @@ GameObject* LevelBot::PickFoe(const GameObject& form, const GameObject* objectiv
 
 // A foe within the heavy punch's blast gets one every little while; out of reach of the fists
 // it closes on the foe, in reach it stands, turns to face it and kicks and punches in turn.
+// The dragon keeps its distance and throws instead.
 void LevelBot::Fight(const GameObject& form, GameObject& foe, float realDelta) {
   const Transform* t = form.transform();
   const Vector3 to = Flat(foe.transform()->Position() - t->Position());
   sinceAttack_ += realDelta;
   sinceBlast_ += realDelta;
   if (std::find(fought_.begin(), fought_.end(), &foe) == fought_.end()) fought_.push_back(&foe);
+  if (form.GetComponentInChildren<Dragon>() != nullptr) return FightFromTheAir(form, foe, realDelta);
   if (to.Magnitude() <= kBlastReach && sinceBlast_ >= kBlastEvery) {
     sinceBlast_ = 0;
     Attack(KeyCode::P);
@@ -211,6 +225,38 @@ void LevelBot::Fight(const GameObject& form, GameObject& foe, float realDelta) {
   if (std::fabs(error) > kStrikeArc || sinceAttack_ < kStrikeEvery) return;
   sinceAttack_ = 0;
   Attack(combo_++ % 2 == 0 ? KeyCode::K : KeyCode::L);
+}
+
+// Right on top of the foe it flies off a little; within range it hovers, turns to the foe and
+// breathes on it or throws; farther off it closes in.
+void LevelBot::FightFromTheAir(const GameObject& form, const GameObject& foe, float realDelta) {
+  const Transform* t = form.transform();
+  const Vector3 to = Flat(foe.transform()->Position() - t->Position());
+  const float distance = to.Magnitude();
+  Hold(KeyCode::C, t->Position().y > kFightHeight);
+  const float error = YawBetween(Flat(t->Forward()), to);
+  if (distance <= kBreathReach && std::fabs(error) <= kBreathArc && sinceBlast_ >= kBreathEvery) {
+    sinceBlast_ = 0;
+    Attack(KeyCode::F);
+  }
+  if (distance < kBreathReach / 2) {
+    const Vector3 away = distance > 0.01f ? to / -distance : Flat(t->Forward());
+    WalkTo(form, t->Position() + away * kBallStandOff, realDelta);
+    return;
+  }
+  if (distance > kBallTo) {
+    WalkTo(form, foe.transform()->Position(), realDelta);
+    return;
+  }
+  sinceProgress_ = 0;
+  progressAt_ = t->Position();
+  Hold(KeyCode::W, false);
+  Hold(KeyCode::LeftShift, false);
+  Hold(KeyCode::D, error > kBallArc / 2);
+  Hold(KeyCode::A, error < -kBallArc / 2);
+  if (std::fabs(error) > kBallArc || distance < kBallFrom || sinceAttack_ < kBallEvery) return;
+  sinceAttack_ = 0;
+  Attack(KeyCode::E);
 }
 
 void LevelBot::Attack(KeyCode key) {

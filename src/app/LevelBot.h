@@ -1,8 +1,9 @@
 // The scripted player inside a level: with the same key events a keyboard sends it changes the
 // robot into the car and back, into the animal and rolls, and back again, then walks the robot
 // to each objective in turn along the navigation mesh: to a marker, picking up what lies near
-// its way, or into a fight, where it closes on the nearest foe standing and kicks and punches
-// it down (a heavy punch when it is crowded); a foe that comes close on the way is fought too.
+// its way, or into a fight, where it closes on the nearest foe standing and knocks it down with
+// heavy punches, kicks and punches; a foe that comes close on the way is fought too. Playing
+// the dragon, it fights low over the street with its breath and fire balls.
 #pragma once
 
 #include <vector>
@@ -47,6 +48,7 @@ class LevelBot {
   bool NextGoal(const GameObject& form, Vector3& goal);
   GameObject* PickFoe(const GameObject& form, const GameObject* objective) const;
   void Fight(const GameObject& form, GameObject& foe, float realDelta);
+  void FightFromTheAir(const GameObject& form, const GameObject& foe, float realDelta);
   void Attack(KeyCode key);
   void CountDowns();
   void CountPickup();

@@ -6,6 +6,7 @@
 
 #include "enemies/AIHitBoxDamage.h"
 #include "enemies/FieldOfView.h"
+#include "enemies/NavSteering.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -45,7 +46,6 @@ constexpr Name kStopFireThrow = "StopFireThrow";
 constexpr Name kAttackStates[] = {"Attack1", "Attack2", "Attack3"};
 constexpr float kHealthBarTween = 0.25f;
 constexpr float kDropHeight = 3;
-constexpr float kRepathDistance = 0.75f;
 
 // Problems an enemy reports once each.
 enum Warning : std::uint32_t {
@@ -285,15 +285,7 @@ void BaseBehaviour::Chase() {
   }
 }
 
-void BaseBehaviour::FollowTo(NavMeshAgent& agent, Vector3 goal) {
-  // A new path every frame for every chaser is what a crowd of them cannot afford; the way
-  // is planned again once the target has moved off the end of the last one.
-  Vector3 off = agent.destination() - goal;
-  off.y = 0;
-  const bool planned = agent.hasPath() || agent.pathPending();
-  if (planned && off.SqrMagnitude() <= kRepathDistance * kRepathDistance) return;
-  agent.SetDestination(goal);
-}
+void BaseBehaviour::FollowTo(NavMeshAgent& agent, Vector3 goal) { NavSteering::SteerTo(agent, goal); }
 
 void BaseBehaviour::StartAttack() {
   Animator* anim = Anim.get();

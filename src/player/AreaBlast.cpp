@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enemies/AIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/packages/TrafficCar.h"
 #include "platform/physics/Collider.h"
@@ -40,6 +41,10 @@ std::vector<Ref<GameObject>> AreaBlast::Explode(Vector3 centre, float radius, fl
       if (auto* car = target->GetComponentInParent<TrafficCar>()) car->crashed = true;
       crashed.push_back(alive);
       Hurt(*target);
+    } else if (auto* agent = target->GetComponent<AIManager>()) {
+      // Agents take the blast through their damage call, with or without a wreckable mesh:
+      // they answer no damage message.
+      agent->GetDamage(kDamage, nullptr);
     } else if (target->GetComponentInChildren<MeshDestroy>() != nullptr || target->Tag() != "Player") {
       Hurt(*target);
     }

@@ -1,5 +1,6 @@
 #include "player/KickPunchAttack.h"
 
+#include "enemies/AIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
@@ -10,7 +11,11 @@ namespace iron {
 void KickPunchAttack::OnTriggerEnter(Collider& other) {
   GameObject* target = other.gameObject();
   if ((_Mask & (1 << target->Layer())) == 0) return;
-  target->SendMessage(Name("RecieveDamage"), _DamageAmount);
+  if (auto* agent = target->GetComponent<AIManager>()) {
+    agent->GetDamage(kAgentDamage, nullptr);
+  } else {
+    target->SendMessage(Name("RecieveDamage"), _DamageAmount);
+  }
 
   if (!particleEffect.empty()) {
     const Ref<GameObject>& chosen =

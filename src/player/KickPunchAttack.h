@@ -14,6 +14,9 @@ namespace iron {
 
 class KickPunchAttack : public Script {
  public:
+  // What one blow takes from a navigation agent.
+  static constexpr int kAgentDamage = 10;
+
   std::int32_t _Mask = -1;
   int _DamageAmount = 20;
   std::vector<Ref<GameObject>> particleEffect;

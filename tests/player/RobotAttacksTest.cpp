@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "enemies/AIManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/packages/TrafficCar.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "player/AreaBlast.h"
 #include "player/KickPunchAttack.h"
 #include "player/RobotAttacks.h"
@@ -166,6 +169,23 @@ TEST_F(RobotAttacksTest, HidingTheRobotMidAttackLeavesNothingStuck) {
   EXPECT_FALSE(animator->GetBool("FireBallAttack"));
 }
 
+// A navigation agent on the enemy layer, standing still on its waypoints, with its health bar
+// and a receiver that would count any damage message reaching it.
+AIManager* MakeAgent(Scene& scene, Vector3 at, Target*& messages) {
+  GameObject* walker = scene.CreateGameObject("Agent");
+  walker->SetLayer(9);
+  walker->SetTag("Enemy");
+  walker->transform()->SetPosition(at);
+  walker->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  walker->AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+  auto* agent = walker->AddComponent<AIManager>();
+  agent->basicProps.movementType = AgentProperties::MovementType::WayPoints;
+  agent->basicProps.walkSpeed = 0;
+  agent->basicProps.agentHealtBar = scene.CreateGameObject("Bar", walker->transform())->AddComponent<Image>();
+  messages = walker->AddComponent<Target>();
+  return agent;
+}
+
 class StrikeTest : public testing::EngineTest {
  protected:
   // A hit box on a kinematic fist, moved onto whatever stands in its way.
@@ -204,7 +224,28 @@ TEST_F(StrikeTest, AHitBoxStrikesOnceOnItsLayersAndSwitchesOff) {
   EXPECT_TRUE(fist->particleEffect[0]->ActiveSelf());
 }
 
+TEST_F(StrikeTest, AnAgentTakesTheBlowThroughItsDamageCall) {
+  Target* messages = nullptr;
+  AIManager* agent = MakeAgent(scene(), {0, 0, 0}, messages);
+  Step();
+  KickPunchAttack* fist = Fist({0, 1, 0.6f}, 1 << 9);
+  Step(3);
+  EXPECT_NEAR(agent->basicProps.agentHealtBar->FillAmount(), 0.9f, 1e-5f);
+  EXPECT_EQ(messages->damaged, 0);
+  EXPECT_FALSE(fist->gameObject()->ActiveSelf());
+}
+
 class BlastTest : public testing::EngineTest {};
+
+TEST_F(BlastTest, AnAgentInTheBlastIsKilledThroughItsDamageCall) {
+  Target* messages = nullptr;
+  AIManager* agent = MakeAgent(scene(), {3, 0, 0}, messages);
+  Step();
+  AreaBlast::Explode({0, 0.5f, 0}, 6, 500);
+  EXPECT_FALSE(agent->IsAlive());
+  EXPECT_FALSE(agent->gameObject()->ActiveSelf());
+  EXPECT_EQ(messages->damaged, 0);
+}
 
 TEST_F(BlastTest, EachBodyIsVisitedOnceAndAPlayerIsOnlyPushed) {
   // A traffic car of two colliders, a compound prop, and the player.

@@ -8,13 +8,20 @@
 
 namespace iron {
 
+class GameObject;
 class Image;
+class Scene;
 class WorldSpaceBar;
 
 class EnemyHealthBar : public Script {
  public:
   Ref<Image> fg;
   Ref<WorldSpaceBar> bar;
+
+  // Builds the bar `height` above `owner`'s feet (in its own space, so it rises with the
+  // owner's size) and returns the image the owner fills; hiding the returned image's parent
+  // hides the bar.
+  static Image* Build(Scene& scene, GameObject& owner, float height, float width);
 
   void LateUpdate() override;
 };

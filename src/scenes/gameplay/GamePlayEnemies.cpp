@@ -134,23 +134,6 @@ ParticleSystem* SpecialFlame(Scene& scene, GameObject& robot) {
   return flame;
 }
 
-// The bar over the robot's head: the brain fills FG, which the bar shows; hiding the bar's
-// object at death takes both away.
-Image* HealthBar(Scene& scene, GameObject& robot, float scale) {
-  GameObject* holder = Child(scene, robot.transform(), "HealthBar");
-  auto* bar = holder->AddComponent<WorldSpaceBar>();
-  bar->target = robot.transform();
-  bar->offset = {0, 2.45f * scale, 0};
-  bar->size = {70 * scale, 9};
-  GameObject* fill = Child(scene, holder->transform(), "FG");
-  auto* fg = fill->AddComponent<Image>();
-  fg->type = Image::Type::Filled;
-  auto* link = holder->AddComponent<EnemyHealthBar>();
-  link->fg = fg;
-  link->bar = bar;
-  return fg;
-}
-
 // Melee hits hurt through the player's own receivers: the fist reports what it struck.
 void HurtWhatTheFistsStrike(GameObject& robot) {
   for (AIHitBoxDamage* box : robot.GetComponentsInChildren<AIHitBoxDamage>(true)) {
@@ -255,7 +238,7 @@ GameObject* BuildEnemyParts(Scene& scene, const EnemyDesign& design, const Model
   }
   Configure(*brain, design, assets);
   if (design.special) brain->SpecialParticle = SpecialFlame(scene, *robot);
-  brain->FG = HealthBar(scene, *robot, scale);
+  brain->FG = EnemyHealthBar::Build(scene, *robot, 2.45f, 70 * scale);
   robot->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Enemy;
   HurtWhatTheFistsStrike(*robot);
   // A wreck takes the robot's place, and the robot leaves so it no longer counts as an enemy.

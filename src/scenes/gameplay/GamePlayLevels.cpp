@@ -16,7 +16,8 @@ constexpr Color kPadColor{0.15f, 0.85f, 0.35f, 1};
 constexpr Color kBeaconColor{0.3f, 1.0f, 0.5f, 0.45f};
 constexpr Color kFightColor{1.0f, 0.3f, 0.2f, 0.4f};
 constexpr Color kCrateColor{0.55f, 0.38f, 0.2f, 1};
-constexpr Vector3 kTriggerSize{4, 4, 4};
+// Tall enough that the dragon flying over the beacon reaches it too.
+constexpr Vector3 kTriggerSize{4, 14, 4};
 
 // The faster a timed level is won, the richer the tier: thirds of the time limit left.
 std::vector<GameController::Reward_Data> TimedTiers() {

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "scenes/PlayerCharacters.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayAgents.h"
 #include "scenes/gameplay/GamePlayAimShoot.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayDragon.h"
@@ -104,6 +105,7 @@ void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
     BuildAimShoot(scene, *handler);
   }
   BuildRolling(scene, *handler);
+  BuildGamePlayAgents(scene, city, controller->Levels, *handler);
   ShowStartingForm(*handler, character);
   BuildGamePlayVehicles(scene, city);
   BuildGamePlayUi(scene, *controller);

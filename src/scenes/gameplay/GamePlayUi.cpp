@@ -256,7 +256,8 @@ std::string HelpText(const GameSettings& settings) {
          "Change form with " + key("Robot") + " robot, " + key("Car") + " car, " + key("Animal") +
          " animal (or the blue buttons).\n"
          "Pick up coins, gems, cash and health; the score target also wins.\n"
-         "A tank and a drone wait on the plaza by the start: " + key("Board") + " boards and leaves.";
+         "A tank and a drone wait on the plaza by the start: " + key("Board") + " boards and leaves.\n"
+         "Punch or blast the four-legged walkers; the white ones fight for you.";
 }
 
 void BuildHelpAndExit(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {
