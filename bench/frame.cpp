@@ -225,7 +225,11 @@ int main(int argc, char** argv) {
        {"BM_UiLayout_Steady", "", 5000.0, "layout of 500 elements, nothing changed (ns)"},
        {"BM_UiLayout_Steady", "", 0.0, "allocations of a steady layout pass", "allocations"},
        {"BM_UiLayout_OneChange", "", 50000.0, "layout of 500 elements after one change (ns)"},
-       {"BM_GameplayFrame_Headless/iterations:300", "", 40.0, "headless gameplay frame, level 1 (us)"},
+       // 40 us was the limit for the level of its day: one street, the robot and its HUD. The
+       // city of today (traffic and parked cars on their springs, robots, the tornado, ships)
+       // took about 490 us before this limit and about 280 us after; the limit keeps it there.
+       {"BM_GameplayFrame_Headless/iterations:300", "", 400.0,
+        "headless gameplay frame, level 1 in the city (us)"},
        {"BM_GameplayFrame_Headless/iterations:300", "", 0.0, "allocations of a steady gameplay frame",
         "steady_allocations"}});
 }
