@@ -10,6 +10,9 @@ namespace iron {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// How much smaller a sunken image is drawn, as a share of its shorter side, each way.
+constexpr float kSunkenInset = 0.05f;
+constexpr int kArcSteps = 6;  // segments of a rounded corner
 
 PixelRect ToPixels(const RectTransform::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
@@ -60,6 +63,10 @@ void CanvasPainter::PaintImage(const UiDrawList::Item& image, SpriteTextures& sp
   PixelRect uv{0, 0, 1, 1};
   const float fill = image.filled ? image.fillAmount : 1.0f;
   if (fill <= 0) return;
+  if (texture == 0 && fill >= 1 && (image.roundness > 0 || image.outline > 0)) {
+    PaintShaped(image, rect, color, ui);
+    return;
+  }
   if (fill < 1 && image.fillMethod == Image::FillMethod::Radial360) {
     RadialFan(rect, fill, image.fillOrigin, image.fillClockwise, points_);
     uvs_.clear();
@@ -86,6 +93,52 @@ void CanvasPainter::PaintImage(const UiDrawList::Item& image, SpriteTextures& sp
     uv.height = fill;
   }
   ui.Image(rect, color, texture, uv);
+}
+
+PixelRect CanvasPainter::ShapedRect(const UiDrawList::Item& image, PixelRect rect) {
+  if (!image.sunken) return rect;
+  const float inset = std::min(rect.width, rect.height) * kSunkenInset;
+  return {rect.x + inset, rect.y + inset, rect.width - 2 * inset, rect.height - 2 * inset};
+}
+
+void CanvasPainter::RoundedOutline(const PixelRect& r, float radius, std::vector<Vector2>& points) {
+  points.clear();
+  radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+  const Vector2 centres[4] = {{r.x + r.width - radius, r.y + radius},
+                              {r.x + r.width - radius, r.y + r.height - radius},
+                              {r.x + radius, r.y + r.height - radius},
+                              {r.x + radius, r.y + radius}};
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int step = 0; step <= kArcSteps; ++step) {
+      const float angle = (static_cast<float>(corner) - 1 + static_cast<float>(step) / kArcSteps) * kPi / 2;
+      points.push_back(centres[corner] + Vector2(std::cos(angle), std::sin(angle)) * radius);
+    }
+  }
+}
+
+// A rounded face with its outline as a band round it; pressed, the face sinks and the band
+// lights up.
+void CanvasPainter::PaintShaped(const UiDrawList::Item& image, const PixelRect& full, Color color,
+                                UiRenderer& ui) {
+  const PixelRect rect = ShapedRect(image, full);
+  const float side = std::min(rect.width, rect.height);
+  const float radius = std::clamp(image.roundness, 0.0f, 0.5f) * side;
+  const float band = std::clamp(image.outline, 0.0f, 0.5f) * side;
+  RoundedOutline(rect, radius, points_);
+  if (band <= 0) {
+    points_.insert(points_.begin(), {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+    points_.push_back(points_[1]);  // the fan closes on its first edge point
+    ui.Fan(points_.data(), nullptr, static_cast<int>(points_.size()), color, 0);
+    return;
+  }
+  const PixelRect face{rect.x + band, rect.y + band, rect.width - 2 * band, rect.height - 2 * band};
+  RoundedOutline(face, std::max(radius - band, 0.0f), inner_);
+  Color rim = image.outlineColor;
+  if (image.sunken) rim.a = std::min(1.0f, rim.a * 1.6f);
+  ui.Band(points_.data(), inner_.data(), static_cast<int>(points_.size()), rim);
+  inner_.insert(inner_.begin(), {face.x + face.width * 0.5f, face.y + face.height * 0.5f});
+  inner_.push_back(inner_[1]);
+  ui.Fan(inner_.data(), nullptr, static_cast<int>(inner_.size()), color, 0);
 }
 
 void CanvasPainter::PaintText(const UiDrawList::Item& text, UiRenderer& ui) {

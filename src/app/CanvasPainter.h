@@ -23,14 +23,22 @@ class CanvasPainter {
   // the centre first, then points along the edge. `origin` 0 bottom, 1 right, 2 top, 3 left.
   static void RadialFan(const PixelRect& rect, float amount, int origin, bool clockwise,
                         std::vector<Vector2>& points);
+  // The outline of the rectangle with its corners rounded by `radius` pixels (kept within
+  // half the shorter side), counter-clockwise from the bottom-right corner's arc.
+  static void RoundedOutline(const PixelRect& rect, float radius, std::vector<Vector2>& points);
+  // Where a shaped image (rounded, outlined, sunken) is drawn: its rectangle, less the inset
+  // of a sunken one.
+  static PixelRect ShapedRect(const UiDrawList::Item& image, PixelRect rect);
 
  private:
   void PaintImage(const UiDrawList::Item& image, SpriteTextures& sprites, UiRenderer& ui);
   void PaintText(const UiDrawList::Item& text, UiRenderer& ui);
+  void PaintShaped(const UiDrawList::Item& image, const PixelRect& rect, Color color, UiRenderer& ui);
 
   UiDrawList list_;
   std::vector<Vector2> points_;
   std::vector<Vector2> uvs_;
+  std::vector<Vector2> inner_;
   int painted_ = 0;
 };
 

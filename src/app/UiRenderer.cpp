@@ -145,6 +145,22 @@ void UiRenderer::Fan(const Vector2* points, const Vector2* uvs, int count, Color
   }
 }
 
+void UiRenderer::Band(const Vector2* outer, const Vector2* inner, int count, Color color) {
+  if (count < 3 || color.a <= 0) return;
+  Use(atlas_, true);
+  const float u = font_ != nullptr ? font_->SolidU() : 0.5f;
+  const float v = font_ != nullptr ? font_->SolidV() : 0.5f;
+  for (int i = 0; i < count; ++i) {
+    const int j = (i + 1) % count;
+    Vertex(outer[i].x, outer[i].y, u, v, color);
+    Vertex(outer[j].x, outer[j].y, u, v, color);
+    Vertex(inner[j].x, inner[j].y, u, v, color);
+    Vertex(outer[i].x, outer[i].y, u, v, color);
+    Vertex(inner[j].x, inner[j].y, u, v, color);
+    Vertex(inner[i].x, inner[i].y, u, v, color);
+  }
+}
+
 void UiRenderer::Text(std::string_view utf8, float size, const PixelRect& r,
                       TextPlacement placement, Color color) {
   if (font_ == nullptr || utf8.empty() || color.a <= 0) return;

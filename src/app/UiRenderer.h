@@ -35,6 +35,9 @@ class UiRenderer {
   void Image(const PixelRect& rect, Color color, unsigned texture, const PixelRect& uv);
   // A convex polygon around its first point, in one colour and one texture.
   void Fan(const Vector2* points, const Vector2* uvs, int count, Color color, unsigned texture);
+  // The solid band between two closed outlines of `count` points each, point for point (an
+  // outline drawn round a shape).
+  void Band(const Vector2* outer, const Vector2* inner, int count, Color color);
   void Text(std::string_view utf8, float size, const PixelRect& rect, TextPlacement placement,
             Color color);
   // Draws everything since Begin; returns the number of draw calls.

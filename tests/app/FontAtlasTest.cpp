@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/CanvasPainter.h"
 #include "app/FontAtlas.h"
@@ -152,6 +153,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RadialCase{0.25f, 0, true, -1, -1}, RadialCase{0.25f, 0, false, 1, -1},
                       RadialCase{0.125f, 1, true, 1, -1}, RadialCase{0.5f, 2, true, 1, 0},
                       RadialCase{0.75f, 3, false, 0, 0}, RadialCase{1.0f, 0, true, 0, 0}));
+
+}  // namespace
+}  // namespace iron
+
+namespace iron {
+namespace {
+
+// A button's rounded face: its outline stays within the rectangle, touches each side, and a
+// radius larger than half the shorter side makes a pill, never a shape past its edges.
+TEST(RoundedOutlineTest, StaysWithinTheRectangleAndTouchesEachSide) {
+  const PixelRect rect{100, 50, 300, 80};
+  for (float radius : {0.0f, 12.0f, 40.0f, 500.0f}) {
+    SCOPED_TRACE(radius);
+    std::vector<Vector2> points;
+    CanvasPainter::RoundedOutline(rect, radius, points);
+    ASSERT_EQ(points.size(), 28u);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const Vector2& p : points) {
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    EXPECT_NEAR(minX, 100, 1e-3f);
+    EXPECT_NEAR(maxX, 400, 1e-3f);
+    EXPECT_NEAR(minY, 50, 1e-3f);
+    EXPECT_NEAR(maxY, 130, 1e-3f);
+    // A corner point is cut off by the radius (clamped to 40, half the height).
+    const float r = std::min(radius, 40.0f);
+    for (const Vector2& p : points) {
+      const float dx = std::max(0.0f, std::max(100 + r - p.x, p.x - (400 - r)));
+      const float dy = std::max(0.0f, std::max(50 + r - p.y, p.y - (130 - r)));
+      EXPECT_LE(dx * dx + dy * dy, r * r + 1e-2f);
+    }
+  }
+}
+
+TEST(RoundedOutlineTest, ASunkenFaceIsDrawnSmallerAboutItsMiddle) {
+  UiDrawList::Item item;
+  item.sunken = true;
+  const PixelRect shown = CanvasPainter::ShapedRect(item, {0, 0, 200, 100});
+  EXPECT_GT(shown.x, 0);
+  EXPECT_LT(shown.width, 200);
+  EXPECT_NEAR(shown.x + shown.width / 2, 100, 1e-3f);
+  EXPECT_NEAR(shown.y + shown.height / 2, 50, 1e-3f);
+  item.sunken = false;
+  EXPECT_EQ(CanvasPainter::ShapedRect(item, {0, 0, 200, 100}).width, 200);
+}
 
 }  // namespace
 }  // namespace iron

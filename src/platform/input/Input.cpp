@@ -66,6 +66,8 @@ void Input::SetLookScale(Vector2 scale) {
   Instance().lookScale_ = scale;
 }
 
+Vector2 Input::LookScale() { return Instance().lookScale_; }
+
 void Input::SetSource(std::shared_ptr<InputSource> source) {
   Instance().source_ = std::move(source);
 }

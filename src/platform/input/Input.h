@@ -88,6 +88,7 @@ class Input : public FrameSystem {
   // The player's look: "Mouse X" and "Mouse Y" are multiplied by these (a negative y turns
   // the vertical look over). 1, 1 by default.
   static void SetLookScale(Vector2 scale);
+  static Vector2 LookScale();
 
   void FrameStart() override;
 

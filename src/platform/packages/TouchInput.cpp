@@ -209,13 +209,15 @@ float TouchInput::DesktopAxis(std::string_view name) const {
   if (name == "Horizontal" || name == "Joystick Move X") return Input::GetAxis("Horizontal");
   if (name == "Vertical" || name == "Joystick Move Y") return Input::GetAxis("Vertical");
   const bool looking = Input::GetMouseButton(1);
+  // The stick looks at the player's mouse speed and the same way up as the mouse.
+  const Vector2 scale = Input::LookScale();
   if (name == "Mouse X") {
     return (looking ? Input::GetAxis("Mouse X") : 0.0f) +
-           Input::GetPadAxis(PadAxis::RightX) * kStickLook;
+           Input::GetPadAxis(PadAxis::RightX) * kStickLook * scale.x;
   }
   if (name == "Mouse Y") {
     return (looking ? Input::GetAxis("Mouse Y") : 0.0f) +
-           Input::GetPadAxis(PadAxis::RightY) * kStickLook;
+           Input::GetPadAxis(PadAxis::RightY) * kStickLook * scale.y;
   }
   return 0;
 }

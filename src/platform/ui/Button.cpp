@@ -6,6 +6,7 @@
 #include "platform/core/Script.h"
 #include "platform/services/Debug.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 
 namespace iron {
 
@@ -17,6 +18,7 @@ Button::Button(const Button& other)
       interactable(other.interactable),
       onClick(other.onClick),
       targetGraphic(other.targetGraphic),
+      label(other.label),
       colors(other.colors) {}
 
 Graphic* Button::Target() const {
@@ -25,6 +27,7 @@ Graphic* Button::Target() const {
 }
 
 void Button::RefreshTint() {
+  if (Graphic* text = label.get()) text->SetTint(interactable ? Color::white() : colors.disabledLabel);
   Graphic* target = Target();
   if (target == nullptr) return;
   if (!interactable) {
@@ -32,6 +35,7 @@ void Button::RefreshTint() {
   } else {
     target->SetTint(IsPressed() ? colors.pressed : colors.normal);
   }
+  if (auto* image = ComponentCast<Image>(target)) image->sunken = interactable && IsPressed();
 }
 
 void Button::AddMethodListener(Script* target, Name method, MessageArg arg) {

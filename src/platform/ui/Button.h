@@ -1,6 +1,7 @@
 // Button: a pressable rectangle. A click (press and release over it) raises onClick while the
 // button is interactable; its target graphic is tinted while pressed and while it is not
-// interactable, and pointers on a non-interactable button do nothing.
+// interactable, and pointers on a non-interactable button do nothing. Pressed, a target image
+// is drawn sunken; not interactable, the label fades as well, so both read at a glance.
 //
 //   button->onClick.AddListener(menu, [menu] { menu->PlayButton(); });
 //   button->AddMethodListener(menu, "PlayButton");  // the same, by the script's method name
@@ -28,14 +29,17 @@ class Button final : public Behaviour,
  public:
   struct Colors {
     Color normal = Color::white();
-    Color pressed{0.78f, 0.78f, 0.78f, 1};
-    Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    Color pressed{0.62f, 0.62f, 0.62f, 1};
+    Color disabled{0.42f, 0.42f, 0.46f, 0.6f};
+    Color disabledLabel{1, 1, 1, 0.4f};
   };
 
   bool interactable = true;
   Event<> onClick;
   // The graphic the tint goes on; null means the first graphic on the button's own object.
   Ref<Graphic> targetGraphic;
+  // The label, faded while the button cannot be pressed (none: only the target is tinted).
+  Ref<Graphic> label;
   Colors colors;
 
   Button() = default;

@@ -64,6 +64,10 @@ void Describe(const Image& image, UiDrawList::Item& item) {
   item.fillAmount = image.FillAmount();
   item.fillOrigin = image.fillOrigin;
   item.fillClockwise = image.fillClockwise;
+  item.roundness = image.roundness;
+  item.outline = image.outline;
+  item.outlineColor = image.outlineColor * image.Tint();
+  item.sunken = image.sunken;
 }
 
 void Describe(const Text& text, UiDrawList::Item& item) {

@@ -24,6 +24,14 @@ class Image final : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   bool fillClockwise = true;
+  // The look of a solid image: corners rounded by this share of its shorter side (0 square,
+  // 0.5 a pill), an outline of this share of the shorter side in its own colour (tinted as
+  // the image is), and drawn sunken (a little smaller, the outline lit) while a button holds
+  // it pressed.
+  float roundness = 0;
+  float outline = 0;
+  Color outlineColor{1, 1, 1, 0.5f};
+  bool sunken = false;
 
   float FillAmount() const { return fillAmount_; }
   // Kept within 0..1; a NaN is refused with a log line and the fill stays as it was.

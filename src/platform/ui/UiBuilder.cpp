@@ -80,11 +80,16 @@ Button* UiBuilder::CreateButton(Transform* parent, std::string name, const UiLay
                                 std::string label, Color color, Color labelColor) {
   Image* face = CreatePanel(parent, std::move(name), layout, color);
   if (face == nullptr) return nullptr;
+  // Rounded, with a light outline: a button looks pressable.
+  face->roundness = 0.22f;
+  face->outline = 0.045f;
+  face->outlineColor = Color(1, 1, 1, 0.45f);
   auto* button = face->gameObject()->AddComponent<Button>();
   button->targetGraphic = face;
   Text* text = CreateText(face->transform(), "Text", UiLayout::Fill(), std::move(label), 40,
                           Text::Anchor::MiddleCenter, labelColor);
   text->raycastTarget = false;
+  button->label = text;
   return button;
 }
 

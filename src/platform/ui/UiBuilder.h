@@ -43,7 +43,7 @@ class UiBuilder {
                           std::string text, int fontSize = 36,
                           Text::Anchor alignment = Text::Anchor::MiddleCenter,
                           Color color = Color::white());
-  // A panel that is a button, with its label as a child text named "Text".
+  // A panel that is a button (rounded, outlined), with its label as a child text named "Text".
   static Button* CreateButton(Transform* parent, std::string name, const UiLayout& layout,
                               std::string label, Color color = Color::Hex(0x2f6fd6),
                               Color labelColor = Color::white());

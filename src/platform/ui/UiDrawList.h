@@ -32,6 +32,10 @@ struct UiDrawList {
     float fillAmount = 1;
     int fillOrigin = 0;
     bool fillClockwise = true;
+    float roundness = 0;
+    float outline = 0;
+    Color outlineColor;  // with the tint applied
+    bool sunken = false;
     // Texts.
     std::string_view text;
     float fontSize = 0;  // pixels

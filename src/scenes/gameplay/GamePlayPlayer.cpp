@@ -211,6 +211,7 @@ GameObject* FollowRig(Scene& scene, const std::string& name, GameObject* target,
   follow->target = target->transform();
   follow->distance = distance;
   follow->height = height;
+  follow->lookYawSensitivity = follow->lookPitchSensitivity = kGamePlayLookSensitivity;
   follow->Snap();
   return rig;
 }
@@ -378,7 +379,10 @@ void BuildDragon(Scene& scene, Handler& h, Vector3 at) {
   GameObject* dragon = BuildDragonForm(scene, at);
   h.Robot_Player = dragon;
   h.RobotCamera = FollowRig(scene, "RobotCamera", dragon, 12, 5);
-  if (auto* follow = h.RobotCamera->GetComponent<FollowCamera>()) follow->offset = {0, DragonModel::kBodyHeight, 0};
+  if (auto* follow = h.RobotCamera->GetComponent<FollowCamera>()) {
+    follow->offset = {0, DragonModel::kBodyHeight, 0};
+    follow->lookYawSensitivity = 0;  // "Mouse X" steers the dragon itself
+  }
 }
 
 // Every form wears the character's saved body colour, on its body materials only.

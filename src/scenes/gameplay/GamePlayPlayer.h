@@ -21,6 +21,10 @@ struct PlayerCharacter;
 // Where the pickups of each level lie, along the way from its start to its markers.
 std::vector<Vector3> LevelPickupSpots(int levelNumber);
 
+// Degrees the follow cameras look round per unit of "Mouse X" / "Mouse Y" (a tenth of a pixel
+// at the player's mouse speed): a drag across the screen turns the view about half round.
+inline constexpr float kGamePlayLookSensitivity = 1.5f;
+
 // A camera in the scene's look (its sky, how far it sees), tagged as the main camera and
 // hearing for the player.
 GameObject* GamePlayCamera(Scene& scene, const std::string& name, Transform* parent);

@@ -170,6 +170,7 @@ VehicleBoarding::Vehicle BuildTank(Scene& scene, Vector3 at, float yaw) {
   follow->distance = 11;
   follow->height = 5;
   follow->offset = {0, 1.5f, 0};
+  follow->lookPitchSensitivity = kGamePlayLookSensitivity;  // the turret takes "Mouse X"
   rig->SetActive(false);
   vehicle.camera = rig;
   return vehicle;
@@ -224,6 +225,7 @@ VehicleBoarding::Vehicle BuildDrone(Scene& scene, Vector3 at) {
   follow->distance = 7;
   follow->height = 3;
   follow->offset = {0, 0.3f, 0};
+  follow->lookYawSensitivity = follow->lookPitchSensitivity = kGamePlayLookSensitivity;
   rig->SetActive(false);
   vehicle.camera = rig;
   return vehicle;

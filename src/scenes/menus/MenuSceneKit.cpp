@@ -94,14 +94,12 @@ MenuSceneKit::BalanceTexts MenuSceneKit::Balances(Transform* canvas) {
 Button* MenuSceneKit::Framed(Transform* parent, const std::string& name, const UiLayout& layout,
                              const std::string& label, Color color) {
   Button* button = UiBuilder::CreateButton(parent, name, layout, label, color);
-  // A light rim on every side, drawn over the button's edge, tinted with it when pressed.
-  constexpr float kRim = 4;
-  const UiLayout edges[] = {
-      {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kRim}}, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kRim}},
-      {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kRim, 0}}, {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kRim, 0}}};
-  for (const UiLayout& edge : edges) {
-    UiBuilder::CreatePanel(button->transform(), "Rim", edge, kRimColor)->raycastTarget = false;
+  // A brighter, bolder rim than the HUD's buttons: the menus' buttons are their whole face.
+  if (auto* face = button->GetComponent<Image>()) {
+    face->outline = 0.06f;
+    face->outlineColor = kRimColor;
   }
+  if (auto* text = ComponentCast<Text>(button->label.get())) text->fontStyle = Text::Style::Bold;
   return button;
 }
 

@@ -21,7 +21,7 @@ struct MenuSceneKit {
   static constexpr Color kDim{0, 0, 0, 0.75f};
   static constexpr Color kAccent{0.95f, 0.62f, 0.1f, 1};
   static constexpr Color kQuiet{0.3f, 0.36f, 0.5f, 1};
-  static constexpr Color kRimColor{1, 1, 1, 0.35f};
+  static constexpr Color kRimColor{1, 1, 1, 0.7f};
 
   // A camera (clearing to the backdrop) and the screen's canvas; with `backdrop` a panel
   // over the whole canvas too (a 3D preview leaves it out).

@@ -12,15 +12,20 @@
 #include "player/Handler.h"
 #include "scenes/PlayerCharacters.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/gameplay/GamePlayAgents.h"
+#include "scenes/gameplay/GamePlayAimShoot.h"
 #include "scenes/gameplay/GamePlayCarGun.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "scenes/gameplay/GamePlayFormWeapons.h"
 #include "scenes/gameplay/GamePlayHazards.h"
 #include "scenes/gameplay/GamePlayHud.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayRolling.h"
 #include "scenes/gameplay/GamePlayRobotAttacks.h"
 #include "scenes/gameplay/GamePlayShips.h"
 #include "scenes/gameplay/GamePlayTraffic.h"
 #include "scenes/gameplay/GamePlayUi.h"
+#include "scenes/gameplay/GamePlayVehicles.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/reference/EnemyRefill.h"
 #include "scenes/reference/ReferencePlayer.h"
@@ -71,25 +76,58 @@ std::vector<Vector3> StreetPlaces(const CityLayout& city, int count) {
   return places;
 }
 
-// The robots the refill copies: the level's sizes and liveries, a shooter among them, kept
-// under a switched-off root so the storm's builder lets them fly like the rest.
-std::vector<Ref<GameObject>> EnemyStock(Scene& scene) {
-  GameObject* root = scene.CreateGameObject("Enemy Stock");
+// What the refills copy is kept under a switched-off root, so the storm's builder lets it fly
+// like the rest.
+GameObject* StockRoot(Scene& scene, const char* name) {
+  GameObject* root = scene.CreateGameObject(name);
   root->SetActive(false);
+  return root;
+}
+
+// The level's robot sizes and liveries, shooters and fire breathers among them.
+std::vector<Ref<GameObject>> RobotStock(Scene& scene) {
+  Transform* root = StockRoot(scene, "Robot Stock")->transform();
   const EnemyAssets assets = EnemyAssets::Build(scene);
   std::vector<Ref<GameObject>> stock;
   for (int i = 0; i < kStockDesigns; ++i) {
     const EnemyDesign design = EnemyDesignFor(0, i, i % 3 == 1);
-    stock.emplace_back(BuildEnemy(scene, design, {.parent = root->transform()}, assets));
+    stock.emplace_back(BuildEnemy(scene, design, {.parent = root}, assets));
   }
   return stock;
 }
 
-void BuildEnemies(Scene& scene, const CityLayout& city, int count) {
-  GameObject* holder = scene.CreateGameObject("Enemy Refill");
-  auto* refill = holder->AddComponent<EnemyRefill>();
-  refill->stock = EnemyStock(scene);
-  refill->places = StreetPlaces(city, count);
+// Walkers that find their own way: one that charges, one that shoots, one that runs away.
+std::vector<Ref<GameObject>> AgentStock(Scene& scene, Handler& handler) {
+  using Kind = AgentProperties::BehaviourType;
+  using Detect = EnemyDetectionProperties::DetectionType;
+  static constexpr AgentDesign kDesigns[] = {
+      {.kind = Kind::Aggresive, .detection = Detect::FirstDetected},
+      {.kind = Kind::Aggresive, .detection = Detect::Dynamic, .shooter = true},
+      {.kind = Kind::Coward, .detection = Detect::FirstDetected, .canStay = true},
+  };
+  Transform* root = StockRoot(scene, "Agent Stock")->transform();
+  const AgentAssets assets = AgentAssets::Build(scene, &handler);
+  std::vector<Ref<GameObject>> stock;
+  for (const AgentDesign& design : kDesigns) stock.emplace_back(BuildAgent(scene, design, {.parent = root}, nullptr, assets));
+  return stock;
+}
+
+void Refill(Scene& scene, const char* name, std::vector<Ref<GameObject>> stock, std::vector<Vector3> places) {
+  auto* refill = scene.CreateGameObject(name)->AddComponent<EnemyRefill>();
+  refill->stock = std::move(stock);
+  refill->places = std::move(places);
+}
+
+// Robots and walkers share the streets, every fifth place a walker's.
+void BuildGroundEnemies(Scene& scene, const CityLayout& city, Handler& handler, const ReferenceLevelCounts& counts) {
+  const std::vector<Vector3> all = StreetPlaces(city, counts.robots + counts.agents);
+  std::vector<Vector3> robots, agents;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const bool walker = static_cast<int>(agents.size()) < counts.agents && (i % 5 == 4 || static_cast<int>(robots.size()) >= counts.robots);
+    (walker ? agents : robots).push_back(all[i]);
+  }
+  Refill(scene, "Robot Refill", RobotStock(scene), std::move(robots));
+  Refill(scene, "Agent Refill", AgentStock(scene, handler), std::move(agents));
 }
 
 // Ships over the crossings from the first frame: carriers circling where they came in,
@@ -134,19 +172,23 @@ void BuildReferenceLevel(Scene& scene, const ReferenceLevelCounts& counts) {
 
   // First, so it reads and resets the player's health and score before anything else this frame.
   auto* player = scene.CreateGameObject("Reference Player")->AddComponent<ReferencePlayer>();
-
-  BuildEnemies(scene, city.layout, counts.enemies);
-  BuildGamePlayHazards(scene, city, *controller);
   Handler* handler = BuildGamePlayPlayer(scene, *controller, kPlayerCharacters[0]);
   handler->playerPos = {scene.CreateGameObject("Player Start")};
   handler->LevelKills.assign(6, INT_MAX);
   player->handler = handler;
+
+  BuildGroundEnemies(scene, city.layout, *handler, counts);
+  BuildGamePlayHazards(scene, city, *controller);
   BuildGamePlayShips(scene, *handler);
   BuildShips(*handler, counts.fighters, counts.carriers);
   BuildGamePlayTraffic(scene, city, *handler, counts.cars);
   BuildGamePlayHud(scene, *handler);
   BuildRobotAttacks(scene, *handler);
   BuildCarGun(scene, *handler);
+  BuildFormWeapons(scene, *handler);
+  BuildAimShoot(scene, *handler);
+  BuildRolling(scene, *handler);
+  BuildGamePlayVehicles(scene, city);
   BuildGamePlayUi(scene, *controller);
 }
 

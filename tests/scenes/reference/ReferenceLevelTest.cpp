@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/GameManager.h"
+#include "enemies/AIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -41,7 +42,10 @@ class ReferenceLevelTest : public testing::EngineTest {
 TEST_F(ReferenceLevelTest, HoldsWhatItPromisesFromTheFirstFrame) {
   Load();
   const ReferenceLevelCounts counts;
-  EXPECT_EQ(Tagged("Enemy"), static_cast<std::size_t>(counts.enemies));
+  EXPECT_EQ(Tagged("Enemy"), static_cast<std::size_t>(counts.robots + counts.agents));
+  std::size_t walkers = 0;
+  for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) walkers += enemy->GetComponent<AIManager>() != nullptr ? 1 : 0;
+  EXPECT_EQ(walkers, static_cast<std::size_t>(counts.agents));
   EXPECT_EQ(Tagged("Props"), static_cast<std::size_t>(counts.props));
   EXPECT_EQ(Tagged("TrafficCar"), static_cast<std::size_t>(counts.cars));
   EXPECT_EQ(Tagged("SpaceShip"), static_cast<std::size_t>(counts.fighters));
@@ -68,9 +72,10 @@ TEST_F(ReferenceLevelTest, RunsOnWithTheRobotFightingAndTheRanksKeptFull) {
   EXPECT_GT(Vector3::Distance(robot->transform()->Position(), start), 5.0f);
   EXPECT_GT(Vector3::Distance(tornado->transform()->Position(), stormStart), 20.0f);
   // Robots fell, to the robot's fists or the storm, and came back.
-  const auto* refill = GameObject::Find("Enemy Refill")->GetComponent<EnemyRefill>();
+  const auto* refill = GameObject::Find("Robot Refill")->GetComponent<EnemyRefill>();
   EXPECT_GT(refill->Refills(), 0);
-  EXPECT_GE(Tagged("Enemy"), static_cast<std::size_t>(ReferenceLevelCounts{}.enemies) - 10);
+  const ReferenceLevelCounts counts;
+  EXPECT_GE(Tagged("Enemy"), static_cast<std::size_t>(counts.robots + counts.agents) - 10);
   EXPECT_EQ(Tagged("SpaceShip") + Tagged("AirItem"), 8u);
 }
 
