@@ -1,6 +1,7 @@
 // Navigation agents at work: 60 walkers as the gameplay scene builds them, half striking and
-// half firing volleys from their pools, round a city crossing with four buildings, all hunting
-// a player who walks a circle among them, with 8 fighting ships coming in overhead. The game's
+// half firing volleys from their pools, packed along the streets out from a city crossing with
+// four buildings, hunting a player who walks a circle among them (those within their 15 m
+// sphere at the time), with 8 fighting ships coming in overhead. The game's
 // share of a frame is the whole frame less the physics step and the crowd update (which has
 // its own benchmark and is printed beside it); the same walkers wandering without their brains
 // and the ships hanging without their flight give the frame to compare with.
@@ -65,7 +66,7 @@ GameObject* Player(Scene& scene) {
 Vector3 StreetSpot(int i) {
   const Vector3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
   const Vector3 way = ways[i % 4];
-  const float out = 14 + 6 * static_cast<float>(i / 8);
+  const float out = 12 + 3 * static_cast<float>(i / 8);
   const Vector3 side = Vector3::Cross(Vector3::up(), way) * ((i / 4) % 2 == 0 ? 4.0f : -4.0f);
   return way * out + side;
 }
@@ -103,7 +104,6 @@ struct Crossing {
     GameObject* walker = BuildAgent(scene, design, {.position = StreetSpot(i)}, nullptr, assets);
     auto* brain = walker->GetComponent<AIManager>();
     brain->basicProps.agentHealth = 1 << 30;  // nobody dies while it is timed
-    brain->detectionProps.targetMaxDetectionRange = 45;  // every one of them hunts the player
     scene.EndDeferredActivation();
     if (awake) {
       brains.push_back(brain);
@@ -134,12 +134,17 @@ struct Crossing {
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) {
       const float a = static_cast<float>(frame++) * kStep * 0.2f;
-      player->transform()->SetPosition({std::cos(a) * 18, 0, std::sin(a) * 18});
+      player->transform()->SetPosition({std::cos(a) * 20, 0, std::sin(a) * 20});
       Wander();
       engine.Frame(kStep);
     }
   }
 
+  int Hunting() const {
+    int n = 0;
+    for (const AIManager* b : brains) n += b->setChase ? 1 : 0;
+    return n;
+  }
   int Attacking() const {
     int n = 0;
     for (const AIManager* b : brains) n += b->IsAttacking() ? 1 : 0;
@@ -154,7 +159,7 @@ void GameSide(benchmark::State& state, bool awake) {
   split.Install(scene);
   const std::uint64_t hashes = Name::RuntimeHashCount();
   double physics = 0, crowd = 0, frames = 0;
-  int attacking = 0;
+  int attacking = 0, hunting = 0;
   for (auto _ : state) {
     split.Clear();
     const auto start = std::chrono::steady_clock::now();
@@ -164,11 +169,13 @@ void GameSide(benchmark::State& state, bool awake) {
     physics += split.physics;
     crowd += split.crowd;
     attacking += crossing.Attacking();
+    hunting += crossing.Hunting();
     ++frames;
   }
   state.counters["physics_ms"] = physics / frames * 1e3;
   state.counters["crowd_ms"] = crowd / frames * 1e3;
   if (!awake) return;
+  state.counters["hunting"] = hunting / frames;
   state.counters["attacking"] = attacking / frames;
   state.counters["hashes"] = static_cast<double>(Name::RuntimeHashCount() - hashes);
 }

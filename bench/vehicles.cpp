@@ -4,7 +4,9 @@
 // and its contact call-ins); the raw side is the same world written straight on Bullet: the
 // same ground, chassis boxes and btRaycastVehicle tuning, each car steered at a point ahead
 // on the loop, held at town speed and looking out ahead with one ray, and every wheel's
-// transform updated once a frame for drawing.
+// transform updated once a frame for drawing. A third run adds the gameplay city's parked tank
+// and drone (their vehicle physics, hover and the boarding check) to the engine side, for what
+// they cost a frame.
 #include <benchmark/benchmark.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
@@ -25,6 +27,8 @@
 #include "platform/packages/WaypointProgressTracker.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/city/CityLayout.h"
+#include "scenes/gameplay/GamePlayVehicles.h"
 
 namespace iron {
 namespace {
@@ -96,7 +100,7 @@ GameObject* EngineCar(Scene& scene, Vector3 at, float yaw) {
   return go;
 }
 
-void BM_Traffic_Engine(benchmark::State& state) {
+void TrafficFrames(benchmark::State& state, bool parkedVehicles) {
   Engine engine;
   Scene& scene = engine.ActiveScene();
   GameObject* ground = scene.CreateGameObject("Ground");
@@ -115,6 +119,8 @@ void BM_Traffic_Engine(benchmark::State& state) {
     cars.push_back(car->GetComponent<CarController>());
   }
   CarController* player = EngineCar(scene, {0, 0, 0}, 0)->GetComponent<CarController>();
+  // The gameplay city's tank and drone, parked off the loop, with the check for a form in reach.
+  if (parkedVehicles) BuildGamePlayVehicles(scene, CityMap{});
   for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kStep);
   for (auto _ : state) {
     player->Move(0.3f, 0.5f, false);
@@ -125,6 +131,9 @@ void BM_Traffic_Engine(benchmark::State& state) {
   engineMeanKmh = sum / static_cast<double>(cars.size());
   state.SetItemsProcessed(state.iterations() * (kTrafficCars + 1));
 }
+
+void BM_Traffic_Engine(benchmark::State& state) { TrafficFrames(state, false); }
+void BM_Traffic_EngineWithVehicles(benchmark::State& state) { TrafficFrames(state, true); }
 
 // ---- raw Bullet ----
 
@@ -332,6 +341,11 @@ BENCHMARK(BM_Traffic_Engine)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Traffic_EngineWithVehicles)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace iron
@@ -340,7 +354,9 @@ int main(int argc, char** argv) {
   const int status = iron::bench::RunWithRatios(
       argc, argv,
       {{"BM_Traffic_Engine/iterations:200/repeats:7", "BM_Traffic_RawBullet/iterations:200/repeats:7",
-        1.1, "30 traffic cars + the player's, a frame: engine / raw btRaycastVehicle"}},
+        1.1, "30 traffic cars + the player's, a frame: engine / raw btRaycastVehicle"},
+       {"BM_Traffic_EngineWithVehicles/iterations:200/repeats:7", "BM_Traffic_Engine/iterations:200/repeats:7",
+        1.3, "the same with the parked tank and drone: with / without"}},
       iron::bench::Repetitions::Interleaved);
   // Both sides did drive: the traffic's mean speed after the timed frames.
   std::printf("traffic mean speed: engine %.1f km/h, raw %.1f km/h\n", iron::engineMeanKmh,

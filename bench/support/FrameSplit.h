@@ -25,17 +25,20 @@ struct FrameSplit {
 
 namespace detail {
 
+inline constexpr int kBefore = -1000;
+inline constexpr int kAfter = 1000;
+
 template <int kOrder>
 struct SplitMark final : FrameSystem {
   explicit SplitMark(Scene&) {}
   int Order() const override { return kOrder; }
+  // Only the outermost marks time the physics step: the inner ones sit inside it.
   void FixedStep(float) override {
     FrameSplit* split = FrameSplit::current;
     if (split == nullptr) return;
     const auto now = std::chrono::steady_clock::now();
-    if constexpr (kOrder < 0) {
-      split->physicsStart = now;
-    } else {
+    if constexpr (kOrder == kBefore) split->physicsStart = now;
+    if constexpr (kOrder == kAfter) {
       split->physics += std::chrono::duration<double>(now - split->physicsStart).count();
     }
   }
@@ -55,8 +58,8 @@ struct SplitMark final : FrameSystem {
 
 inline void FrameSplit::Install(Scene& scene) {
   current = this;
-  scene.GetSystem<detail::SplitMark<-1000>>();
-  scene.GetSystem<detail::SplitMark<1000>>();
+  scene.GetSystem<detail::SplitMark<detail::kBefore>>();
+  scene.GetSystem<detail::SplitMark<detail::kAfter>>();
   scene.GetSystem<detail::SplitMark<5>>();
   scene.GetSystem<detail::SplitMark<15>>();
 }

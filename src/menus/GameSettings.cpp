@@ -249,7 +249,7 @@ std::string GameSettings::KeyLabel(KeyCode key) {
       {KeyOf(PadButton::LeftStick), "pad LS"}, {KeyOf(PadButton::RightStick), "pad RS"},
       {KeyOf(PadButton::DPadUp), "pad Up"},   {KeyOf(PadButton::DPadDown), "pad Down"},
       {KeyOf(PadButton::DPadLeft), "pad Left"}, {KeyOf(PadButton::DPadRight), "pad Right"},
-      {KeyOf(PadButton::LeftTrigger), "pad LT"},
+      {KeyOf(PadButton::LeftTrigger), "pad LT"}, {KeyOf(PadButton::RightTrigger), "pad RT"},
   };
   for (const Label& label : kLabels) {
     if (label.key == key) return label.text;

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/packages/CarCameraRig.h"
@@ -115,6 +116,8 @@ void VehicleBoarding::Update() {
 }
 
 void VehicleBoarding::Use() {
+  // Behind the pause and outcome panels the game stands still: nobody gets in or out.
+  if (Time::TimeScale() == 0) return;
   if (Aboard()) {
     Leave();
     return;

@@ -190,5 +190,13 @@ TEST_F(SettingsScreenTest, TheNextKeyPressedIsBoundAndEscapeKeepsTheOldOne) {
   EXPECT_EQ(GameSettings::Current().pads[sprint], KeyOf(PadButton::X));
 }
 
+// The settings panel and the help name every pad button by its face, never by its raw code.
+TEST(GameSettingsLabelTest, EveryPadButtonHasAName) {
+  for (int i = static_cast<int>(KeyOf(PadButton::A)); i <= static_cast<int>(KeyOf(PadButton::RightTrigger)); ++i) {
+    const std::string label = GameSettings::KeyLabel(static_cast<KeyCode>(i));
+    EXPECT_TRUE(label.starts_with("pad ")) << label;
+  }
+}
+
 }  // namespace
 }  // namespace iron

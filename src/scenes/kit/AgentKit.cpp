@@ -99,7 +99,6 @@ void Legs(ModelBuilder& b, Transform* hips, const Side& side) {
     b.Part("Thigh", P::Cube, limb, {0.2f * leg.x, -0.125f, 0}, {0.15f, 0.5f, 0.15f},
            {0, 0, 58 * leg.x}, hip->transform());
     GameObject* knee = b.Group(leg.knee, {0.4f * leg.x, -0.25f, 0}, {}, hip->transform());
-    b.Part("Knee", P::Sphere, side.joint, {}, {0.2f, 0.2f, 0.2f}, {}, knee->transform());
     b.Part("Shin", P::Cylinder, side.joint, {0, -0.27f, 0}, {0.11f, 0.27f, 0.11f}, {},
            knee->transform());
     b.Part("Foot", P::Sphere, side.gun, {0, -0.53f, 0}, {0.18f, 0.1f, 0.22f}, {}, knee->transform());

@@ -188,12 +188,19 @@ TEST_F(GamePlayVehiclesTest, BoardingMovingAndLeavingEachVehicle) {
   }
 }
 
-TEST_F(GamePlayVehiclesTest, OutOfReachTheKeyBoardsNothing) {
+TEST_F(GamePlayVehiclesTest, OutOfReachOrPausedTheKeyBoardsNothing) {
   Handler& h = Play(1);
   StepSeconds(1);
   Tap(KeyCode::B);
   EXPECT_EQ(Boarding().Boarded(), nullptr);
-  EXPECT_TRUE(h.Robot_Player->ActiveSelf());
+  WalkUpTo(h, *Vehicle("Tank"));
+  Time::SetTimeScale(0);
+  Tap(KeyCode::B);
+  EXPECT_EQ(Boarding().Boarded(), nullptr) << "not while the game is paused";
+  Time::SetTimeScale(1);
+  Tap(KeyCode::B);
+  EXPECT_NE(Boarding().Boarded(), nullptr);
+  EXPECT_FALSE(h.Robot_Player->ActiveSelf());
 }
 
 TEST_F(GamePlayVehiclesTest, TheTanksGunShellsWhatIsBeforeIt) {
