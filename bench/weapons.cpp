@@ -1,6 +1,9 @@
 // The weapon package against what it saves or stands on, in the same run: handing out and
-// taking back 100 pooled bullets against making and destroying 100 copies, and one fixed step
-// of 100 swept projectiles over a city against the same 100 sphere sweeps in raw Bullet.
+// taking back 100 pooled bullets against making and destroying 100 copies, one fixed step
+// of 100 swept projectiles over a city against the same 100 sphere sweeps in raw Bullet, a
+// frame of 100 aim-and-shoot bullets (pooled trigger bodies) in flight against 100 trigger
+// spheres stepped in raw Bullet, and a frame of 20 held laser beams (two rays each) against
+// the same 40 ray tests in raw Bullet.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +17,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/packages/TouchInput.h"
+#include "platform/render/LineRenderer.h"
+#include "weapons/Bullet.h"
+#include "weapons/LaserBeam.h"
+#include "weapons/aimNshoot.h"
 
 namespace iron {
 namespace {
@@ -212,6 +220,164 @@ BENCHMARK(BM_Sweeps_Engine)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
+// ---- aim-and-shoot bullets ----
+
+// Bullets fly level through the streets between the blocks' rows and come back to the pool
+// when they have crossed, as shots that meet nothing do.
+constexpr float kBulletSpeed = 50;
+constexpr int kBulletSteps = 200;
+
+Vector3 BulletStart(int i) { return {-130.0f + (i % 10) * 0.7f, 2 + (i / 10) * 0.3f, (i % 20) * 12.0f - 114}; }
+
+void BM_AimBullets_RawBullet(benchmark::State& state) {
+  RawCity raw;
+  btSphereShape ball(0.1f);
+  std::vector<std::unique_ptr<btRigidBody>> shots;
+  for (int i = 0; i < kShots; ++i) {
+    btVector3 inertia;
+    ball.calculateLocalInertia(0.4f, inertia);
+    auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.4f, nullptr, &ball, inertia));
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    raw.world.addRigidBody(body.get());
+    body->setGravity({0, 0, 0});
+    shots.push_back(std::move(body));
+  }
+  int steps = 0, touching = 0;
+  for (auto _ : state) {
+    if (steps++ % kBulletSteps == 0) {
+      for (int i = 0; i < kShots; ++i) {
+        btTransform pose;
+        pose.setIdentity();
+        const Vector3 at = BulletStart(i);
+        pose.setOrigin({at.x, at.y, at.z});
+        shots[i]->setWorldTransform(pose);
+        shots[i]->setLinearVelocity({kBulletSpeed, 0, 0});
+      }
+    }
+    raw.world.stepSimulation(kStep, 0, kStep);
+    // What the engine does after a step to find trigger contacts.
+    btDispatcher* dispatcher = raw.world.getDispatcher();
+    for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
+      const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+      for (int c = 0; c < manifold->getNumContacts(); ++c) {
+        if (manifold->getContactPoint(c).getDistance() < 0) {
+          ++touching;
+          break;
+        }
+      }
+    }
+  }
+  for (auto& b : shots) raw.world.removeRigidBody(b.get());
+  benchmark::DoNotOptimize(touching);
+  state.SetItemsProcessed(state.iterations() * kShots);
+}
+
+void BM_AimBullets_Engine(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.ActiveScene();
+  for (const Block& b : City()) {
+    GameObject* go = scene.CreateGameObject("Block");
+    go->transform()->SetPosition(b.centre);
+    go->AddComponent<BoxCollider>()->SetSize(b.size);
+  }
+  GameObject* bullet = scene.CreateTemplate("Rifle Bullet");
+  auto* ball = bullet->AddComponent<SphereCollider>();
+  ball->SetRadius(0.1f);
+  ball->SetIsTrigger(true);
+  auto* body = bullet->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetMass(0.4f);
+  bullet->AddComponent<Bullet>()->DestroyTime = kBulletSteps * kStep - 0.01f;
+  ObjectPool::AddPool(aimNshoot::kPool, bullet, kShots);
+  engine.Frame(kStep);
+  int steps = 0;
+  for (auto _ : state) {
+    if (steps++ % kBulletSteps == 0) {
+      for (int i = 0; i < kShots; ++i) {
+        GameObject* shot = ObjectPool::Spawn(aimNshoot::kPool, BulletStart(i), Quaternion::Euler(0, 90, 0));
+        if (shot != nullptr) shot->GetComponent<Rigidbody>()->SetVelocity({kBulletSpeed, 0, 0});
+      }
+    }
+    engine.Frame(kStep);
+  }
+  state.counters["idle"] = ObjectPool::IdleCount(aimNshoot::kPool);
+  state.SetItemsProcessed(state.iterations() * kShots);
+}
+
+BENCHMARK(BM_AimBullets_RawBullet)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AimBullets_Engine)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// ---- laser beams ----
+
+constexpr int kLasers = 20;
+
+Vector3 LaserAt(int i) { return {-125.0f + i * 0.5f, 3 + i * 0.2f, (i % 20) * 12.0f - 114}; }
+
+void BM_LaserRays_RawBullet(benchmark::State& state) {
+  RawCity raw;
+  raw.world.stepSimulation(kStep, 0, kStep);
+  int hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kLasers; ++i) {
+      const Vector3 at = LaserAt(i);
+      const btVector3 from(at.x, at.y, at.z);
+      const btVector3 to = from + btVector3(LaserBeam::kReach, 0, 0);
+      // The beam's two casts: where it points, then the beam itself.
+      for (int cast = 0; cast < 2; ++cast) {
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        raw.world.rayTest(from, to, callback);
+        hits += callback.hasHit() ? 1 : 0;
+      }
+    }
+    raw.world.stepSimulation(kStep, 0, kStep);
+  }
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(state.iterations() * kLasers);
+}
+
+void BM_LaserRays_Engine(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.ActiveScene();
+  for (const Block& b : City()) {
+    GameObject* go = scene.CreateGameObject("Block");
+    go->transform()->SetPosition(b.centre);
+    go->AddComponent<BoxCollider>()->SetSize(b.size);
+  }
+  GameObject* line = scene.CreateTemplate("Beam");
+  line->AddComponent<LineRenderer>();
+  GameObject* flare = scene.CreateTemplate("Flare");
+  for (int i = 0; i < kLasers; ++i) {
+    GameObject* emitter = scene.CreateGameObject("Laser");
+    emitter->transform()->SetPosition(LaserAt(i));
+    emitter->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    auto* laser = emitter->AddComponent<LaserBeam>();
+    laser->beamLineRendererPrefab = {line};
+    laser->beamStartPrefab = {flare};
+    laser->beamEndPrefab = {flare};
+  }
+  TouchInput::SetButtonDown("Laser");
+  engine.Frame(kStep);
+  for (auto _ : state) engine.Frame(kStep);
+  TouchInput::SetButtonUp("Laser");
+  state.SetItemsProcessed(state.iterations() * kLasers);
+}
+
+BENCHMARK(BM_LaserRays_RawBullet)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LaserRays_Engine)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace iron
 
@@ -221,6 +387,11 @@ int main(int argc, char** argv) {
       {{"BM_Bullets_Pool/repeats:5", "BM_Bullets_InstantiateDestroy/repeats:5", 0.5,
         "100 bullets out and back, pool / Instantiate+Destroy"},
        {"BM_Sweeps_Engine/repeats:5", "BM_Sweeps_RawBullet/repeats:5", 1.25,
-        "fixed step of 100 swept shots, engine / raw convexSweepTest"}},
+        "fixed step of 100 swept shots, engine / raw convexSweepTest"},
+       {"BM_AimBullets_Engine/repeats:5", "BM_AimBullets_RawBullet/repeats:5", 2.0,
+        "frame of 100 pooled aim-and-shoot bullets in flight, engine / raw trigger bodies"},
+       // The engine side is a whole frame (scripts, the step, each beam's line and flares).
+       {"BM_LaserRays_Engine/repeats:5", "BM_LaserRays_RawBullet/repeats:5", 3.0,
+        "frame of 20 held laser beams, engine / raw rayTest x2"}},
       iron::bench::Repetitions::Interleaved);
 }

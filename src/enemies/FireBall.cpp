@@ -17,7 +17,6 @@ void FireBall::Update() {
 }
 
 void FireBall::OnTriggerEnter(Collider& other) {
-  if (removed_) return;
   GameObject* struck = other.gameObject();
   if ((_Mask & (1 << struck->Layer())) != 0) BurnMasked(*struck);
   WreckTrafficCar(*struck);
@@ -50,7 +49,9 @@ void FireBall::HitTagged(GameObject& struck) {
   if (IsDestroyAble) Remove();
 }
 
-// The ball goes at the end of the frame, so the steps after this one still run for this contact.
+// The ball goes at the end of the frame: the steps after this one still run for this contact,
+// and the other things it touched in the same step are burnt too (a ball that lands on the
+// street beside a car wrecks the car).
 void FireBall::Remove() {
   Destroy(gameObject());
   removed_ = true;

@@ -1,7 +1,8 @@
 // FireBall: the fire the dragon throws and the robot hurls. It flies straight along its own
 // facing, or, named "FireThrowing", stays where it is as the volume of a flame breath. What
 // enters it burns: objects on `_Mask` take its damage (an agent 100 more through GetDamage)
-// and the ball bursts; a traffic car is wrecked; a ship or an enemy takes 100.
+// and the ball bursts; a traffic car is wrecked; a ship or an enemy takes 100. A spent ball goes
+// at the end of the frame, so everything it touched in that step is burnt.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,6 @@ class FireBall : public Script {
   bool IsDestroyAble = true;
 
   bool IsFlameVolume() const { return AttackName == kFlameVolume; }
-  bool Removed() const { return removed_; }
 
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
@@ -37,9 +37,7 @@ class FireBall : public Script {
   void HitTagged(GameObject& struck);
   void Remove();
 
-  // A ball already removed this frame burns nothing more, so two colliders touched in one
-  // step cost one ball, not two.
-  bool removed_ = false;
+  bool removed_ = false;  // it stops where it is spent
 };
 
 }  // namespace iron

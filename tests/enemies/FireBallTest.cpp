@@ -1,7 +1,7 @@
 // The fire ball: it flies along its facing unless it is a flame volume, and what enters it
 // goes through the three hit steps in order: on its mask the damage, an agent's GetDamage, the
 // burst and the ball's removal; a traffic car is crashed and shattered; a ship or an enemy
-// takes 100. A ball used up by one contact burns nothing else that step.
+// takes 100. Everything a ball touches in the step it is spent in burns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -157,13 +157,13 @@ TEST_F(FireBallTest, ABallThatCannotBeDestroyedBurnsOnAndBurnsAgain) {
   EXPECT_EQ(victim->damaged, 4) << "it burns what enters it again";
 }
 
-TEST_F(FireBallTest, ABallUsedUpByOneContactBurnsNothingElseThatStep) {
-  Victim* first = Thing({0.3f, 0, 0}, kEnemyLayer, "Untagged");
-  Victim* second = Thing({-0.3f, 0, 0}, kEnemyLayer, "Untagged");
+TEST_F(FireBallTest, EverythingABallTouchesInTheStepItIsSpentBurns) {
+  Victim* ground = Thing({0, -0.6f, 0}, kEnemyLayer, "Untagged");
+  Victim* ship = Thing({0.4f, 0.4f, 0}, kShipLayer, "SpaceShip");
   Ball({0, 0, 0});
   Step();
-  EXPECT_EQ(first->damaged + second->damaged, 1);
-  EXPECT_EQ(Bursts(), 1);
+  EXPECT_FLOAT_EQ(ground->taken, kDamage);
+  EXPECT_FLOAT_EQ(ship->taken, 100);
 }
 
 TEST_F(FireBallTest, ItFliesAlongItsFacingAndAFlameVolumeStaysPut) {

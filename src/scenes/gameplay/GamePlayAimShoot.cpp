@@ -156,11 +156,12 @@ void Rigs(Scene& scene, GameObject& robot, aimNshoot& aim, IKControl& hands) {
 }
 
 void Look(aimNshoot& aim) {
-  // The view rests 15 degrees down and rises to 15 up; the rifle follows it.
+  // The view rests a little down the street (the ray meets the road some 30 m ahead) and rises
+  // to 26 degrees up; the rifle follows it.
   aim._updownLook._axisSpine = Axis::X;
   aim._updownLook._axisCam = Axis::X;
-  aim._updownLook.AimVector = {-15, 0, 0};
-  aim._updownLook.CameraOffset = {15, 0, 0};
+  aim._updownLook.AimVector = {-4, 0, 0};
+  aim._updownLook.CameraOffset = {4, 0, 0};
   aim._updownLook.rotationSpeed = 0.6f;
   aim._updownLook.LerpSpeed = 12;
   aim._sidewayLook.rotationSpeed = 1.5f;

@@ -48,12 +48,12 @@ constexpr int kFireBallMask = GameLayers::Mask(GameLayers::kEnemy) | GameLayers:
 constexpr Color kAttackColor{0.85f, 0.25f, 0.2f, 0.92f};
 constexpr Color kFlightColor{0.95f, 0.62f, 0.1f, 0.85f};
 
-const EffectLook kFlame{.color = Color(1.0f, 0.45f, 0.08f, 1), .count = 260, .speed = 17, .size = 1.1f,
-                        .lifetime = 0.75f, .radius = 0.15f};
-const EffectLook kFlameCore{.color = Color(1.0f, 0.9f, 0.45f, 1), .count = 140, .speed = 13, .size = 0.55f,
-                            .lifetime = 0.45f, .radius = 0.08f};
-const EffectLook kBallTrail{.color = Color(1.0f, 0.5f, 0.1f, 1), .count = 90, .speed = 0.8f, .size = 0.9f,
-                            .lifetime = 0.45f, .radius = 0.35f};
+const EffectLook kFlame{.color = Color(1.0f, 0.45f, 0.08f, 1), .count = 320, .speed = 20, .size = 1.6f,
+                        .lifetime = 0.8f, .radius = 0.2f};
+const EffectLook kFlameCore{.color = Color(1.0f, 0.9f, 0.45f, 1), .count = 160, .speed = 15, .size = 0.8f,
+                            .lifetime = 0.5f, .radius = 0.1f};
+const EffectLook kBallTrail{.color = Color(1.0f, 0.5f, 0.1f, 1), .count = 120, .speed = 0.8f, .size = 1.4f,
+                            .lifetime = 0.5f, .radius = 0.5f};
 const EffectLook kBlast{.color = Color(1.0f, 0.55f, 0.15f, 1), .count = 90, .speed = 11, .size = 1.2f,
                         .lifetime = 0.8f, .radius = 0.8f};
 
@@ -78,7 +78,7 @@ AudioSource* Sound(GameObject& at, std::shared_ptr<AudioClip> clip, bool loop, f
 
 GameObject* FireBallTemplate(Scene& scene) {
   return BuildFireBallTemplate(scene, {.name = "Dragon Fire Ball",
-                                       .size = 1.0f,
+                                       .size = 1.3f,
                                        .speed = kFireBallSpeed,
                                        .damage = kFireBallDamage,
                                        .mask = kFireBallMask,
@@ -91,9 +91,9 @@ GameObject* FireBallTemplate(Scene& scene) {
 GameObject* FlameBreath(Scene& scene, Transform* mouth) {
   GameObject* flame = scene.CreateGameObject("Flame Breath", mouth);
   flame->SetLayer(GameLayers::kProjectiles);
-  EffectKit::Jet(*flame, kFlame, 12);
+  EffectKit::Jet(*flame, kFlame, 16);
   GameObject* core = scene.CreateGameObject("Flame Core", flame->transform());
-  EffectKit::Jet(*core, kFlameCore, 6);
+  EffectKit::Jet(*core, kFlameCore, 8);
   auto* volume = flame->AddComponent<BoxCollider>();
   volume->SetSize(kFlameVolume);
   volume->SetCenter({0, 0, kFlameVolume.z / 2});
@@ -158,27 +158,32 @@ GameObject* BuildDragonForm(Scene& scene, Vector3 at) {
   rb->SetMass(kDragonMass);
   rb->SetUseGravity(false);
   rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
-  auto* animator = dragon->AddComponent<Animator>();
+  // The animator, its pose and everything its clips call live on the model, at the body's
+  // centre, apart from the body that flies.
+  GameObject* model = dragon->transform()->Find("Model")->gameObject();
+  auto* animator = model->AddComponent<Animator>();
   animator->SetController(DragonModel::Controller());
-  dragon->AddComponent<DragonPoser>();
+  model->AddComponent<DragonPoser>();
+  model->AddComponent<dog>()->anim = animator;
+  auto* voice = model->AddComponent<DragonVoice>();
+  voice->voice = Sound(*model, nullptr, false, 1);
+  voice->roar = SoundKit::Get().roar;
   auto* flight = dragon->AddComponent<DragonFlight>();
-  flight->model = dragon->transform()->Find("Model");
+  flight->model = model->transform();
   flight->anim = animator;
-  dragon->AddComponent<dog>()->anim = animator;
   dragon->AddComponent<PlayerHealthManager>();
   dragon->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Player;
-  auto* voice = dragon->AddComponent<DragonVoice>();
-  voice->voice = Sound(*dragon, nullptr, false, 1);
-  voice->roar = SoundKit::Get().roar;
   return dragon;
 }
 
 void BuildDragonAttacks(Scene& scene, Handler& handler) {
   GameObject* form = handler.Robot_Player.get();
   if (form == nullptr) return;
-  auto* dragon = form->AddComponent<Dragon>();
-  dragon->anim = form->GetComponent<Animator>();
-  dragon->_Dragon = form;
+  Transform* model = form->transform()->Find("Model");
+  if (model == nullptr) return;
+  auto* dragon = model->gameObject()->AddComponent<Dragon>();
+  dragon->anim = model->gameObject()->GetComponent<Animator>();
+  dragon->_Dragon = form;  // the body that hangs still while it breathes
   Transform* mouth = FindDeep(form->transform(), "Mouth");
   dragon->particle = FlameBreath(scene, mouth != nullptr ? mouth : form->transform());
   dragon->fireBall = FireBallTemplate(scene);

@@ -378,7 +378,7 @@ void BuildTransformingForms(Scene& scene, Handler& h, const PlayerCharacter& who
 void BuildDragon(Scene& scene, Handler& h, Vector3 at) {
   GameObject* dragon = BuildDragonForm(scene, at);
   h.Robot_Player = dragon;
-  h.RobotCamera = FollowRig(scene, "RobotCamera", dragon, 12, 5);
+  h.RobotCamera = FollowRig(scene, "RobotCamera", dragon, 12, 8);
   if (auto* follow = h.RobotCamera->GetComponent<FollowCamera>()) {
     follow->offset = {0, DragonModel::kBodyHeight, 0};
     follow->lookYawSensitivity = 0;  // "Mouse X" steers the dragon itself

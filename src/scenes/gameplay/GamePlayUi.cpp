@@ -251,6 +251,8 @@ std::string HelpText(const GameSettings& settings) {
          "the text at the top says what to do next. A timed level ends when the clock runs out.\n"
          "Fight as the robot: " + key("Kick") + " kicks, " + key("Punch") + " punches, " + key("FormP") +
          " heavy punch, " + key("SuperPunch") + " super punch, " + key("FormF") + " fire ball.\n"
+         "Fly as the dragon on the same keys, " + key("Jump") + " up, " + key("FormC") + " down: " + key("FormF") +
+         " breathes fire, " + key("FormE") + " throws\na fire ball, " + key("FormJ") + " beats the wings.\n"
          "Walk with " + key("Forward") + " " + key("Left") + " " + key("Back") + " " + key("Right") +
          " or the stick, run with " + key("Sprint") + ", jump with " + key("Jump") + ".\n"
          "Change form with " + key("Robot") + " robot, " + key("Car") + " car, " + key("Animal") +
@@ -263,7 +265,7 @@ std::string HelpText(const GameSettings& settings) {
 void BuildHelpAndExit(UiBuilder& ui, Transform* canvas, GameController::Game_Dialogues& d) {
   GameObject* help = ui.Panel("Help Screen", canvas, "How to play", {1100, 640});
   Transform* card = UiBuilder::CardOf(help);
-  Text* text = ui.Label("Help Text", card, kCentre, {0, 60}, {1000, 300}, "", 36);
+  Text* text = ui.Label("Help Text", card, kCentre, {0, 60}, {1040, 380}, "", 34);
   text->alignment = Text::Anchor::MiddleLeft;
   // The keys named are the ones bound in the settings, read each time help opens.
   Ref<Text> helpText(text);

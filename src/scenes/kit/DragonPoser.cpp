@@ -61,9 +61,9 @@ Pose DragonPoser::PoseOf(Motion motion, float time, float clock, float pace) {
     case Motion::Breath:
       // Wings held wide with a quick flutter, the neck bowed to the street, the jaw agape.
       Wings(p, 18 + 6 * std::sin(kTau * 4 * clock));
-      p[kNeck].x = 30 * Bell(std::min(1.0f, time * 4));
-      p[kHead].x = 12 * Bell(std::min(1.0f, time * 4));
-      p[kJaw].x = 38 * Bell(std::min(1.0f, time * 6)) * (time < 0.9f ? 1.0f : Bell((1 - time) * 5));
+      p[kNeck].x = 16 * std::min(1.0f, time * 6);
+      p[kHead].x = 6 * std::min(1.0f, time * 6);
+      p[kJaw].x = 38 * std::min(1.0f, time * 6) * Mathf::Clamp01((1 - time) * 8);
       Tail(p, clock, 4);
       break;
     case Motion::Throw: {

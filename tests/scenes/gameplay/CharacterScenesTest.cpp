@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/SaveData.h"
 #include "core/SaveLoad.h"
+#include "enemies/BaseBehaviour.h"
 #include "enemies/Dragon.h"
 #include "level/GameController.h"
 #include "menus/LevelSelection.h"
@@ -157,7 +158,7 @@ TEST_F(CharacterScenesTest, TheHeavyRobotIsBiggerAndHeavier) {
 TEST_F(CharacterScenesTest, TheDragonLiftsOffFliesBreathesFireAndThrowsFireBalls) {
   Handler& h = Play("GamePlaySkyreaver");
   GameObject* dragon = h.Robot_Player.get();
-  auto* attacks = dragon->GetComponent<Dragon>();
+  auto* attacks = dragon->GetComponentInChildren<Dragon>();
   ASSERT_NE(attacks, nullptr);
   const Vector3 start = dragon->transform()->Position();
   StepSeconds(1.5f);
@@ -179,8 +180,40 @@ TEST_F(CharacterScenesTest, TheDragonLiftsOffFliesBreathesFireAndThrowsFireBalls
   Key(KeyCode::E, true);
   Step();
   Key(KeyCode::E, false);
-  StepSeconds(0.6f);
-  EXPECT_NE(GameObject::Find("Dragon Fire Ball"), nullptr);
+  StepSeconds(0.5f);
+  GameObject* ball = GameObject::Find("Dragon Fire Ball");
+  ASSERT_NE(ball, nullptr);
+  const Vector3 thrownAt = ball->transform()->Position();
+  StepSeconds(0.2f);
+  ASSERT_NE(GameObject::Find("Dragon Fire Ball"), nullptr) << "it flies on over the street";
+  const Vector3 flown = ball->transform()->Position() - thrownAt;
+  EXPECT_GT(Vector3::Dot(flown, dragon->transform()->Forward()), 5) << "it flies ahead";
+  EXPECT_LT(flown.y, 0) << "and down toward the street";
+}
+
+TEST_F(CharacterScenesTest, TheDragonsFireBallsKillRobotsAndWreckCars) {
+  Handler& h = Play("GamePlaySkyreaver");
+  StepSeconds(0.5f);
+  const GameObject* ball = h.Robot_Player->GetComponentInChildren<Dragon>()->fireBall.get();
+  ASSERT_NE(ball, nullptr);
+  const std::vector<GameObject*>& robots = GameObject::FindGameObjectsWithTag("Enemy");
+  ASSERT_FALSE(robots.empty());
+  auto* robot = robots.front()->GetComponent<BaseBehaviour>();
+  ASSERT_NE(robot, nullptr);
+  Instantiate(ball, robot->transform()->Position() + Vector3(0, 1, 0), Quaternion::identity());
+  Step(3);
+  EXPECT_TRUE(robot->isDead) << "one fire ball is enough for any robot";
+  EXPECT_EQ(h.score, Handler::kRewardPoints);
+
+  const std::vector<GameObject*>& cars = GameObject::FindGameObjectsWithTag("TrafficCar");
+  ASSERT_FALSE(cars.empty());
+  GameObject* car = cars.front();
+  Ref<GameObject> wreck(car);
+  // Low enough to touch the street as well.
+  Instantiate(ball, car->transform()->Position() + Vector3(0, 0.8f, 0), Quaternion::identity());
+  Step(3);
+  EXPECT_EQ(wreck.get(), nullptr) << "the car shattered";
+  EXPECT_EQ(h.score, 2 * Handler::kRewardPoints) << "the wreck pays too";
 }
 
 TEST_F(CharacterScenesTest, TheDragonReachesALevelsFinishPointByFlying) {
