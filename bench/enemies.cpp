@@ -195,12 +195,14 @@ int main(int argc, char** argv) {
   const auto brains = ms.find("BM_EnemyBlock200_GameSide/iterations:500/repeats:3/manual_time");
   const auto bodies = ms.find("BM_EnemyBlock200_BodiesOnly/iterations:500/repeats:3/manual_time");
   if (brains == ms.end() || bodies == ms.end()) return 0;
-  const double own = brains->second - bodies->second;
-  const bool within = own <= iron::kGameSideLimitMs;
-  std::printf("\n%-60s %8s %8s\n", "figure", "value", "limit");
-  std::printf("%-60s %8.3f\n", "200 enemies, frame less physics and crowd (ms)", brains->second);
-  std::printf("%-60s %8.3f\n", "  of which their bodies without brains (ms)", bodies->second);
-  std::printf("%-60s %8.3f %8.2f %s\n", "  the game's components: eyes, loops, animators (ms)", own,
+  const double whole = brains->second;
+  const double own = whole - bodies->second;
+  const bool within = whole <= iron::kGameSideLimitMs;
+  // Under the header the ratio tables of the other programs use, so scripts/bench lists it.
+  std::printf("\n%-60s %8s %8s\n", "ratio", "value", "limit");
+  std::printf("%-60s %8.3f %8.2f %s\n", "200 enemies, frame less physics and crowd (ms)", whole,
               iron::kGameSideLimitMs, within ? "ok" : "OVER");
+  std::printf("%-60s %8.3f\n", "  of which their bodies without brains (ms)", bodies->second);
+  std::printf("%-60s %8.3f\n", "  of which their components: eyes, loops, animators (ms)", own);
   return within ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Sprite.h"
+#include "platform/services/Sprite.h"
 
 namespace iron {
 

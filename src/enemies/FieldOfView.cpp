@@ -53,16 +53,15 @@ bool FieldOfView::InCone(Vector3 point) const {
 }
 
 void FieldOfView::FindVisibleTarget() {
-  const std::vector<Collider*> found =
-      Physics::OverlapSphere(transform()->Position(), viewRadius, targetMask);
-  if (found.empty()) {
+  if (Physics::OverlapSphereInto(transform()->Position(), viewRadius, overlaps_, targetMask) == 0) {
     Target = {};
     return;
   }
   // The last collider in the cone wins; no wall hides a target in this mode.
-  for (Collider* candidate : found) {
+  for (Collider* candidate : overlaps_) {
     if (InCone(candidate->transform()->Position())) Target = candidate->transform();
   }
+  overlaps_.clear();
   Transform* target = Target.get();
   if (target == nullptr) return;
   for (Transform* child : target->Children()) {
@@ -73,7 +72,8 @@ void FieldOfView::FindVisibleTarget() {
 void FieldOfView::FindVisibleTargets() {
   visibleTargets.clear();
   const Vector3 origin = transform()->Position();
-  for (Collider* candidate : Physics::OverlapSphere(origin, viewRadius, targetMask)) {
+  Physics::OverlapSphereInto(origin, viewRadius, overlaps_, targetMask);
+  for (Collider* candidate : overlaps_) {
     const Vector3 at = candidate->transform()->Position();
     if (!InCone(at)) continue;
     const float distance = Vector3::Distance(origin, at);
@@ -81,6 +81,7 @@ void FieldOfView::FindVisibleTargets() {
     if (Physics::Raycast(origin, way, distance, obstacleMask)) continue;
     visibleTargets.emplace_back(candidate->transform());
   }
+  overlaps_.clear();
 }
 
 Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {

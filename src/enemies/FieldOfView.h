@@ -12,6 +12,7 @@
 
 namespace iron {
 
+class Collider;
 class Transform;
 
 class FieldOfView : public Script {
@@ -48,6 +49,8 @@ class FieldOfView : public Script {
 
   WaitForSeconds Sec{kSearchInterval};
   CoroutineHandle search_;
+  // What the last search's sphere overlapped; kept only for its room, emptied after each use.
+  std::vector<Collider*> overlaps_;
 };
 
 }  // namespace iron

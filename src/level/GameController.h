@@ -12,7 +12,7 @@
 #include "core/Scenes.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
-#include "platform/render/Sprite.h"
+#include "platform/services/Sprite.h"
 
 namespace iron {
 

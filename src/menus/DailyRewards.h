@@ -10,8 +10,8 @@
 #include "platform/core/Event.h"
 #include "platform/core/Script.h"
 #include "platform/math/Color.h"
-#include "platform/render/Sprite.h"
 #include "platform/services/Clock.h"
+#include "platform/services/Sprite.h"
 
 namespace iron {
 

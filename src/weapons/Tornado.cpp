@@ -50,6 +50,10 @@ void Disarm(GameObject& obj) {
 void Tornado::Start() {
   instance = this;
   thisCollider = GetComponent<Collider>();
+  // Room for what a tornado holds at once, so catching in play does not grow the lists.
+  constexpr std::size_t kUsualCatch = 64;
+  objectsToPullIn.reserve(kUsualCatch);
+  objectsPulled.reserve(kUsualCatch);
 }
 
 void Tornado::Update() {
@@ -75,10 +79,10 @@ void Tornado::RemoveObjectsFarAway() {
 }
 
 void Tornado::GetObjectsToPullIn() {
-  for (Collider* collider :
-       Physics::OverlapSphere(transform()->Position(), radius, LayersToPull, QueryTriggerInteraction::Ignore)) {
-    Catch(*collider);
-  }
+  Physics::OverlapSphereInto(transform()->Position(), radius, overlaps_, LayersToPull,
+                             QueryTriggerInteraction::Ignore);
+  for (Collider* collider : overlaps_) Catch(*collider);
+  overlaps_.clear();
 }
 
 void Tornado::Catch(Collider& collider) {

@@ -68,6 +68,9 @@ class Tornado : public Script {
   void Touched(Collider& other);
   Coroutine RemoveLater(Ref<GameObject> obj);
   Vector3 Centre() const;
+
+  // What the reach overlapped this frame; kept only for its room, emptied after each use.
+  std::vector<Collider*> overlaps_;
 };
 
 }  // namespace iron

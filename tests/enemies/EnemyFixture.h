@@ -24,6 +24,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/DamageCounter.h"
 #include "support/EngineFixture.h"
 
 namespace iron::testing {
@@ -31,22 +32,6 @@ namespace iron::testing {
 inline constexpr int kEnemyLayer = 9;
 inline constexpr int kPlayerLayer = 10;
 inline constexpr int kPlayerMask = 1 << kPlayerLayer;
-
-// Counts what reaches an object by name, as the player's health does.
-class DamageCounter : public Script {
- public:
-  int hits = 0;
-  float total = 0;
-  void RecieveDamage(float amount) {
-    ++hits;
-    total += amount;
-  }
-  const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&DamageCounter::RecieveDamage>("RecieveDamage")},
-                                   &Script::Methods()};
-    return table;
-  }
-};
 
 // The enemy's states and parameters; each attack state arms a hit box for one second.
 inline std::shared_ptr<const AnimatorController> TestEnemyController() {

@@ -6,26 +6,14 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/DamageCounter.h"
 #include "support/EngineFixture.h"
 #include "weapons/BulletManager.h"
 
 namespace iron::testing {
 namespace {
 
-class Receiver : public Script {
- public:
-  int hits = 0;
-  float last = 0;
-  void RecieveDamage(float amount) {
-    ++hits;
-    last = amount;
-  }
-  const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&Receiver::RecieveDamage>("RecieveDamage")},
-                                   &Script::Methods()};
-    return table;
-  }
-};
+using Receiver = DamageCounter;
 
 class BulletManagerTest : public EngineTest {
  protected:

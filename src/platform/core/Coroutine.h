@@ -4,10 +4,13 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/RecycledMemory.h"
 
 namespace iron {
 
@@ -70,6 +73,11 @@ class Coroutine {
     ~promise_type() {
       if (child) child.destroy();
     }
+    // Frames live in recycled blocks: a sequence started in play reuses an ended one's room.
+    static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RecycledMemory::Give(frame, size);
+    }
 
     WaitAwaiter await_transform(WaitForSeconds w);
     WaitAwaiter await_transform(WaitForSecondsRealtime w);
@@ -130,6 +138,10 @@ class CoroutineRunner {
   CoroutineRunner(const CoroutineRunner&) = delete;
   CoroutineRunner& operator=(const CoroutineRunner&) = delete;
   ~CoroutineRunner();
+  static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+  static void operator delete(void* runner, std::size_t size) noexcept {
+    RecycledMemory::Give(runner, size);
+  }
 
   // Resumes the chain as far as the clock allows. Returns false once it has finished or
   // failed; a failure is given back through error.

@@ -9,12 +9,8 @@
 
 namespace iron {
 
-namespace {
-Engine* current = nullptr;
-}  // namespace
-
-Engine::Engine(EngineOptions options) : options_(options), previous_(current) {
-  current = this;
+Engine::Engine(EngineOptions options) : options_(options), previous_(current_) {
+  current_ = this;
   Time::Bind(&time_);
   Random::InitState(options.seed);
 }
@@ -22,19 +18,14 @@ Engine::Engine(EngineOptions options) : options_(options), previous_(current) {
 Engine::~Engine() {
   scenes_.UnloadActive();
   systems_.clear();
-  current = previous_;
+  current_ = previous_;
   Time::Bind(previous_ != nullptr ? &previous_->time_ : nullptr);
 }
 
-Engine& Engine::Current() {
-  if (current == nullptr) {
-    Debug::LogError("No engine is running");
-    std::abort();
-  }
-  return *current;
+Engine& Engine::NoEngine() {
+  Debug::LogError("No engine is running");
+  std::abort();
 }
-
-bool Engine::HasCurrent() { return current != nullptr; }
 
 template <class F>
 void Engine::ForEachSystem(Scene& scene, F&& f) {

@@ -27,8 +27,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static bool HasCurrent();
+  // Inline: every search by tag and every call of the static faces passes through here.
+  static Engine& Current() { return current_ != nullptr ? *current_ : NoEngine(); }
+  static bool HasCurrent() { return current_ != nullptr; }
 
   SceneManager& Scenes() { return scenes_; }
   Scene& ActiveScene() { return scenes_.ActiveScene(); }
@@ -57,6 +58,9 @@ class Engine {
   void RunFrames(int count, float realDelta);
 
  private:
+  [[noreturn]] static Engine& NoEngine();
+  static inline Engine* current_ = nullptr;
+
   struct SystemEntry {
     const void* key;
     std::unique_ptr<FrameSystem> system;

@@ -23,6 +23,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
   if (type.isScript) scripts_.push_back(static_cast<Script*>(c));
   components_.push_back(std::move(component));
   typeIndices_.push_back(type.index);
+  ++scene_->turnover_;
   scene_->RefreshComponent(*c);
   if (type.isScript) scene_->ForEachSystem([this](FrameSystem& s) { s.ScriptsChanged(*this); });
 }

@@ -5,9 +5,10 @@
 #include <unordered_map>
 
 #include "platform/core/CallinGuard.h"
+#include "platform/core/Scratch.h"
+#include "platform/core/Script.h"
 #include "platform/core/Time.h"
 #include "platform/services/Debug.h"
-#include "platform/core/Script.h"
 
 namespace iron {
 
@@ -20,9 +21,11 @@ std::uint64_t Key(ObjectHandle h) {
 }
 
 // Handles of an object tree, this object first, so a walk survives call-ins that change it.
-std::vector<Ref<GameObject>> Snapshot(GameObject& root) {
-  std::vector<Ref<GameObject>> out;
-  std::vector<GameObject*> stack{&root};
+// `stack` is the caller's room for the walk, left empty.
+void Snapshot(GameObject& root, std::vector<Ref<GameObject>>& out,
+              std::vector<GameObject*>& stack) {
+  out.clear();
+  stack.assign(1, &root);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
@@ -30,7 +33,6 @@ std::vector<Ref<GameObject>> Snapshot(GameObject& root) {
     const auto& children = go->transform()->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
   }
-  return out;
 }
 
 const std::vector<GameObject*> kNoObjects;
@@ -116,8 +118,12 @@ const std::vector<GameObject*>& Scene::FindGameObjectsWithTag(std::string_view t
 }
 
 Scene::TagEntry* Scene::FindTag(std::string_view tag) {
-  for (TagEntry& entry : tags_) {
-    if (entry.tag == tag) return &entry;
+  // The same few tags are asked for again and again: the last one found is tried first.
+  if (lastTag_ < tags_.size() && tags_[lastTag_].tag == tag) return &tags_[lastTag_];
+  for (std::size_t i = 0; i < tags_.size(); ++i) {
+    if (tags_[i].tag != tag) continue;
+    lastTag_ = i;
+    return &tags_[i];
   }
   return nullptr;
 }
@@ -166,7 +172,9 @@ void Scene::EndDeferredActivation() {
 }
 
 void Scene::RefreshSubtree(GameObject& root) {
-  const std::vector<Ref<GameObject>> tree = Snapshot(root);
+  Scratch<Ref<GameObject>> snapshot(snapshots_);
+  const std::vector<Ref<GameObject>>& tree = snapshot.items;
+  Snapshot(root, snapshot.items, walkStack_);
   for (const auto& ref : tree) {
     GameObject* go = ref.get();
     if (go == nullptr) continue;
@@ -360,7 +368,10 @@ void Scene::FlushDestroys(double gameTime) {
 
 void Scene::DestroyImmediate(GameObject& root) {
   if (root.destroying_) return;
-  const std::vector<Ref<GameObject>> tree = Snapshot(root);
+  Scratch<Ref<GameObject>> snapshot(snapshots_);
+  const std::vector<Ref<GameObject>>& tree = snapshot.items;
+  Snapshot(root, snapshot.items, walkStack_);
+  turnover_ += tree.size();
   for (const auto& ref : tree) {
     GameObject* go = ref.get();
     go->destroying_ = true;
@@ -412,6 +423,7 @@ void Scene::DestroyImmediate(Component& c) {
                     "' is not allowed; destroy the object instead");
     return;
   }
+  ++turnover_;
   if (c.type().isScript) {
     auto& script = static_cast<Script&>(c);
     script.StopAllCoroutines();

@@ -36,6 +36,10 @@ class Scene {
   GameObject* FindWithTag(std::string_view tag);
   const std::vector<GameObject*>& FindGameObjectsWithTag(std::string_view tag);
   std::size_t ObjectCount() const { return liveObjects_; }
+  // Objects and components made or destroyed in this scene so far: a frame that changes it
+  // made or ended some, which allocates, so the frame-cost counts tell such frames from
+  // steady ones.
+  std::uint64_t ObjectTurnover() const { return turnover_; }
   // True while the scene destroys its objects on the way out, when subsystems skip the
   // call-ins that only matter to a scene that goes on.
   bool IsTearingDown() const { return tearingDown_; }
@@ -143,8 +147,13 @@ class Scene {
   std::vector<PendingDestroy> pendingDestroys_;
   CallinList lists_[kSlots];
   std::vector<TagEntry> tags_;
+  std::size_t lastTag_ = 0;  // the entry FindTag found last
   std::uint64_t activityVersion_ = 0;
+  std::uint64_t turnover_ = 0;
   std::vector<SystemEntry> systems_;
+  // Room for the walks over an object tree that activation and destruction make.
+  std::vector<Ref<GameObject>> snapshots_;
+  std::vector<GameObject*> walkStack_;
   int deferred_ = 0;
   bool tearingDown_ = false;
 };

@@ -13,10 +13,23 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+std::uint64_t Transform::NextStamp() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 void Transform::MarkDirty() {
-  hasChanged = true;
+  if (subtreeMarked_) return;
+  changed_ = true;
   worldDirty_ = true;
+  worldStamp_ = NextStamp();
   for (Transform* child : children_) child->MarkDirty();
+  subtreeMarked_ = true;
+}
+
+void Transform::ClearChanged() {
+  changed_ = false;
+  for (Transform* t = this; t != nullptr; t = t->parent_) t->subtreeMarked_ = false;
 }
 
 void Transform::UpdateWorld() const {
@@ -31,6 +44,7 @@ void Transform::UpdateWorld() const {
     worldScale_ = Vector3::Scale(parent_->LossyScale(), localScale_);
   }
   worldDirty_ = false;
+  subtreeMarked_ = false;
 }
 
 void Transform::NotifyLayoutOwner() {

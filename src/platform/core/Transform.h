@@ -2,6 +2,7 @@
 // World values are cached and recomputed only after something above them moved.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -82,8 +83,14 @@ class Transform final : public Component {
   void DetachChildren();
 
   // Set whenever this transform or one above it moves; subsystems that mirror transforms
-  // (physics, navigation) clear it once they have caught up.
-  bool hasChanged = true;
+  // (physics) clear it once they have caught up.
+  bool HasChanged() const { return changed_; }
+  void ClearChanged();
+
+  // Changes whenever this transform's world pose may have changed (it or one above it moved,
+  // or it was reparented); never the same for two transforms, so a cache of something
+  // derived from the pose can be kept by the stamp alone.
+  std::uint64_t WorldStamp() const { return worldStamp_; }
 
   // The component that places this transform from layout rules of its own (a user-interface
   // rectangle): it hears of moves it did not make, so it can take them up.
@@ -109,7 +116,16 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   Ref<Component> layoutOwner_;
 
+  static std::uint64_t NextStamp();
+
+  std::uint64_t worldStamp_ = NextStamp();
+  bool changed_ = true;
   mutable bool worldDirty_ = true;
+  // This transform and everything below it are already marked as moved (world to recompute,
+  // changed set), so a further move above them need not walk them again: a robot posing its
+  // joints one by one walks its body once. Cleared as soon as one of them computes its world
+  // (which computes every transform above it too) or has its changed flag cleared.
+  mutable bool subtreeMarked_ = false;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_ = Vector3::one();

@@ -7,9 +7,14 @@
 namespace iron {
 
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
-  const Vector3 cx = r * Vector3(s.x, 0, 0);
-  const Vector3 cy = r * Vector3(0, s.y, 0);
-  const Vector3 cz = r * Vector3(0, 0, s.z);
+  // The rotated axes written out (the same polynomials as rotating each axis by r), since
+  // every renderer's bounds build one of these each time it moves.
+  const float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z;
+  const float xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+  const float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
+  const Vector3 cx = Vector3(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)) * s.x;
+  const Vector3 cy = Vector3(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)) * s.y;
+  const Vector3 cz = Vector3(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)) * s.z;
   Matrix4x4 out;
   out.m[0][0] = cx.x, out.m[0][1] = cx.y, out.m[0][2] = cx.z, out.m[0][3] = 0;
   out.m[1][0] = cy.x, out.m[1][1] = cy.y, out.m[1][2] = cy.z, out.m[1][3] = 0;

@@ -52,6 +52,10 @@ bool NavMeshQuery::Init(const dtNavMesh* mesh) {
   mesh_ = mesh;
   path_.resize(kMaxPathPolygons);
   straight_.resize(static_cast<std::size_t>(kMaxCorners) * 3);
+  // Room for the polygons near a point that a wide search finds, so the searches of play do
+  // not grow the list one after another.
+  constexpr std::size_t kUsualPolygonsNear = 512;
+  found_.reserve(kUsualPolygonsNear);
   return true;
 }
 

@@ -29,15 +29,101 @@ constexpr float kDefaultRadius = 0.35f;
 // The nearest ray hit that can hold a wheel up: solid objects other than the vehicle itself.
 // Triggers (pickups, detection spheres, finish points) and bodies without a shape have no
 // contact response and are passed through.
-struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
+//
+// Each wheel casts every fixed step, and a city's streets are boxes: a box (or a body of a few
+// boxes) is met by the exact slab test here, at a fraction of the cost of Bullet's general
+// convex cast, which stops up to a centimetre short of the surface; other shapes go through
+// Bullet's own test.
+struct WheelRay final : btBroadphaseRayCallback {
   WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-      : ClosestRayResultCallback(from, to), self_(self) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == self_ || !object->hasContactResponse()) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
+      : from_(from), to_(to), self_(self), closest_(from, to) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    }
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(to - from);
   }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (closest_.m_closestHitFraction == btScalar(0)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self_ || !object->hasContactResponse()) return true;
+    if (!closest_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!HitBoxes(*object, *shape)) {
+      btTransform fromPose, toPose;
+      fromPose.setIdentity();
+      toPose.setIdentity();
+      fromPose.setOrigin(from_);
+      toPose.setOrigin(to_);
+      btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(object),
+                                      shape, object->getWorldTransform(), closest_);
+    }
+    return true;
+  }
+
+  bool hasHit() const { return closest_.hasHit(); }
+  const btCollisionWorld::ClosestRayResultCallback& Result() const { return closest_; }
+
+ private:
+  // A box, or a body made of a few boxes, is met here; false for any other shape.
+  bool HitBoxes(const btCollisionObject& object, const btCollisionShape& shape) {
+    constexpr int kMostParts = 16;
+    const btTransform& pose = object.getWorldTransform();
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      HitBox(object, pose, static_cast<const btBoxShape&>(shape));
+      return true;
+    }
+    if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    const int parts = compound.getNumChildShapes();
+    if (parts > kMostParts) return false;
+    for (int i = 0; i < parts; ++i) {
+      if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    }
+    for (int i = 0; i < parts; ++i) {
+      HitBox(object, pose * compound.getChildTransform(i),
+             static_cast<const btBoxShape&>(*compound.getChildShape(i)));
+    }
+    return true;
+  }
+
+  // The ray against the box in the box's own frame. A ray that starts inside the box does
+  // not meet it, as with Bullet's cast.
+  void HitBox(const btCollisionObject& object, const btTransform& pose, const btBoxShape& box) {
+    const btVector3 a = pose.invXform(from_);
+    const btVector3 b = pose.invXform(to_);
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = closest_.m_closestHitFraction;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+      const btScalar d = b[i] - a[i];
+      if (btFabs(d) < SIMD_EPSILON) {
+        if (btFabs(a[i]) > half[i]) return;
+        continue;
+      }
+      btScalar t0 = (-half[i] - a[i]) / d, t1 = (half[i] - a[i]) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+      }
+      leave = std::min(leave, t1);
+      if (enter > leave) return;
+    }
+    if (axis < 0 || enter >= closest_.m_closestHitFraction) return;
+    btVector3 normal(0, 0, 0);
+    normal[axis] = b[axis] > a[axis] ? -1 : 1;
+    btCollisionWorld::LocalRayResult hit(&object, nullptr, pose.getBasis() * normal, enter);
+    closest_.addSingleResult(hit, true);
+  }
+
+  btVector3 from_, to_;
   const btCollisionObject* self_;
+  btCollisionWorld::ClosestRayResultCallback closest_;
 };
 
 Transform* FindBelow(Transform& root, std::string_view name) {
@@ -70,12 +156,13 @@ class VehicleChassis::Raycaster final : public btVehicleRaycaster {
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     WheelRay ray(from, to, self_);
-    world_.rayTest(from, to, ray);
+    world_.getBroadphase()->rayTest(from, to, ray);
     if (!ray.hasHit()) return nullptr;
-    result.m_hitPointInWorld = ray.m_hitPointWorld;
-    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-    result.m_distFraction = ray.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    const btCollisionWorld::ClosestRayResultCallback& hit = ray.Result();
+    result.m_hitPointInWorld = hit.m_hitPointWorld;
+    result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
+    result.m_distFraction = hit.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(hit.m_collisionObject);
   }
 
  private:

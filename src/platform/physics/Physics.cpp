@@ -130,9 +130,19 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float ma
 std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius,
                                               std::int32_t layerMask,
                                               QueryTriggerInteraction triggers) {
-  PhysicsWorld* world = ActiveWorld();
-  if (world == nullptr) return {};
-  return PhysicsQueries(*world).OverlapSphere(position, radius, MakeQuery(layerMask, triggers));
+  std::vector<Collider*> found;
+  OverlapSphereInto(position, radius, found, layerMask, triggers);
+  return found;
+}
+
+int Physics::OverlapSphereInto(Vector3 position, float radius, std::vector<Collider*>& results,
+                               std::int32_t layerMask, QueryTriggerInteraction triggers) {
+  results.clear();
+  if (PhysicsWorld* world = ActiveWorld()) {
+    PhysicsQueries(*world).OverlapSphere(position, radius, MakeQuery(layerMask, triggers),
+                                         results);
+  }
+  return static_cast<int>(results.size());
 }
 
 }  // namespace iron

@@ -94,6 +94,13 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(
       Vector3 position, float radius, std::int32_t layerMask = DefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The same into `results` (emptied first), for callers that ask every frame: a vector they
+  // keep holds its room, so the query allocates nothing. Returns how many were found; the
+  // pointers are valid until the caller's call ends.
+  static int OverlapSphereInto(
+      Vector3 position, float radius, std::vector<Collider*>& results,
+      std::int32_t layerMask = DefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace iron

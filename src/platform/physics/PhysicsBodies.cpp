@@ -266,7 +266,7 @@ void PhysicsWorld::SyncIn() {
     if (Body* b = bodies_[i].get()) SyncBody(*b);
   }
   for (const auto& ref : caughtUp_) {
-    if (Transform* t = ref.get()) t->hasChanged = false;
+    if (Transform* t = ref.get()) t->ClearChanged();
   }
   caughtUp_.clear();
 }
@@ -290,7 +290,7 @@ void PhysicsWorld::Place(Body& b, Vector3 position, Quaternion rotation, bool te
 // True when a collider moved against the transform its body follows (or was rescaled).
 bool PhysicsWorld::ChildMoved(Body& b, std::size_t i) {
   Collider* c = b.colliders[i].get();
-  if (c == nullptr || !c->transform()->hasChanged) return false;
+  if (c == nullptr || !c->transform()->HasChanged()) return false;
   caughtUp_.emplace_back(c->transform());
   const ChildPose now = PoseIn(*b.owner, *c);
   const ChildPose& was = b.poses[i];
@@ -313,7 +313,7 @@ void PhysicsWorld::SyncBody(Body& b) {
                                       link.moveRotation ? link.targetRotation : owner->Rotation());
         link.movePosition = link.moveRotation = false;
       }
-      if (moved || owner->hasChanged) {
+      if (moved || owner->HasChanged()) {
         Place(b, owner->Position(), owner->Rotation(), b.kind == BodyKind::Dynamic);
         caughtUp_.emplace_back(owner);
       }
@@ -328,7 +328,7 @@ void PhysicsWorld::SyncBody(Body& b) {
       break;
     }
     case BodyKind::Static:
-      if (!owner->hasChanged) break;
+      if (!owner->HasChanged()) break;
       caughtUp_.emplace_back(owner);
       if (!Near(owner->LossyScale(), b.scales[0])) {
         BuildBody(b);
@@ -371,9 +371,9 @@ void PhysicsWorld::WriteBack() {
     }
     CapSpin(*b);
     owner->SetPositionAndRotation(position, rotation);
-    owner->hasChanged = false;
+    owner->ClearChanged();
     for (const auto& ref : b->colliders) {
-      if (Collider* c = ref.get()) c->transform()->hasChanged = false;
+      if (Collider* c = ref.get()) c->transform()->ClearChanged();
     }
     b->goodPosition = position;
     b->goodRotation = rotation;

@@ -5,6 +5,7 @@
 #include "platform/core/CallinGuard.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scratch.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Script.h"
 #include "platform/physics/BulletMath.h"
@@ -158,29 +159,28 @@ void PhysicsWorld::MergeDuplicates() {
 }
 
 void PhysicsWorld::Deliver() {
-  std::vector<ContactEvent> events = std::move(pendingExits_);
-  pendingExits_.clear();
-  std::vector<ContactEvent> enters, stays;
+  Scratch<ContactEvent> events(events_), enters(enters_), stays(stays_);
+  events.items.swap(pendingExits_);
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < scratch_.size()) {
     if (j == scratch_.size() || (i < pairs_.size() && pairs_[i] < scratch_[j])) {
-      if (pairs_[i].announced) events.push_back(ExitOf(pairs_[i]));
+      if (pairs_[i].announced) events.items.push_back(ExitOf(pairs_[i]));
       ++i;
     } else if (i == pairs_.size() || scratch_[j] < pairs_[i]) {
-      enters.push_back({ContactEvent::Enter, scratch_[j]});
+      enters.items.push_back({ContactEvent::Enter, scratch_[j]});
       ++j;
     } else {
       Pair& now = scratch_[j];
       now.announced = pairs_[i].announced;
       (now.announced ? stays : enters)
-          .push_back({now.announced ? ContactEvent::Stay : ContactEvent::Enter, now});
+          .items.push_back({now.announced ? ContactEvent::Stay : ContactEvent::Enter, now});
       ++i, ++j;
     }
   }
   std::swap(pairs_, scratch_);
-  events.insert(events.end(), enters.begin(), enters.end());
-  events.insert(events.end(), stays.begin(), stays.end());
-  for (const ContactEvent& event : events) DeliverEvent(event);
+  for (const Scratch<ContactEvent>* list : {&events, &enters, &stays}) {
+    for (const ContactEvent& event : list->items) DeliverEvent(event);
+  }
 }
 
 // An Exit carries no contact points: the last step's are gone.
@@ -260,8 +260,12 @@ void PhysicsWorld::DeliverSide(const ContactEvent& event, const Ref<Collider>& s
   if (Rigidbody* rb = RigidbodyOf(*me); rb != nullptr && rb->gameObject() != receivers[0]) {
     receivers[1] = rb->gameObject();
   }
-  Collision record;
-  bool built = false;
+  struct Deeper {
+    int& depth;
+    explicit Deeper(int& d) : depth(++d) {}
+    ~Deeper() { --depth; }
+  } deeper(deliveryDepth_);
+  Collision* record = nullptr;
   const int kind = static_cast<int>(event.kind);
   const char* callin = CallinName(event.pair.trigger, kind);
   for (GameObject* go : receivers) {
@@ -286,30 +290,38 @@ void PhysicsWorld::DeliverSide(const ContactEvent& event, const Ref<Collider>& s
         });
         continue;
       }
-      if (!built) {
-        record = MakeCollision(event.pair, *arg, selfIsA);
-        built = true;
+      if (record == nullptr) {
+        record = &CollisionRecord();
+        FillCollision(*record, event.pair, *arg, selfIsA);
       }
       GuardCallin(script, callin, [&] {
         if (kind == ContactEvent::Enter)
-          script.OnCollisionEnter(record);
+          script.OnCollisionEnter(*record);
         else if (kind == ContactEvent::Stay)
-          script.OnCollisionStay(record);
+          script.OnCollisionStay(*record);
         else
-          script.OnCollisionExit(record);
+          script.OnCollisionExit(*record);
       });
     }
   }
 }
 
-Collision PhysicsWorld::MakeCollision(const Pair& pair, Collider& other, bool selfIsA) const {
-  Collision out;
+Collision& PhysicsWorld::CollisionRecord() {
+  const auto depth = static_cast<std::size_t>(deliveryDepth_ - 1);
+  if (records_.size() <= depth) records_.push_back(std::make_unique<Collision>());
+  return *records_[depth];
+}
+
+void PhysicsWorld::FillCollision(Collision& out, const Pair& pair, Collider& other,
+                                 bool selfIsA) const {
   out.collider = &other;
   out.rigidbody = RigidbodyOf(other);
   out.gameObject = other.gameObject();
   out.transform = other.transform();
   out.relativeVelocity =
       selfIsA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
+  out.impulse = Vector3::zero();
+  out.contacts.clear();
   const Ref<Collider> self = selfIsA ? pair.a : pair.b;
   for (std::uint32_t k = 0; k < pair.contactCount; ++k) {
     const ContactRecord& c = contacts_[pair.contactBegin + k];
@@ -317,7 +329,6 @@ Collision PhysicsWorld::MakeCollision(const Pair& pair, Collider& other, bool se
     out.contacts.push_back({c.point, normal, c.separation, self, Ref<Collider>(&other)});
     out.impulse += normal * c.impulse;
   }
-  return out;
 }
 
 }  // namespace iron

@@ -69,15 +69,16 @@ struct PhysicsQueries::Hit {
 };
 
 struct PhysicsQueries::RayHits {
-  std::vector<Hit> hits;
+  Hit nearest;                    // when not all are asked for
+  bool any = false;
+  std::vector<Hit>* all = nullptr;  // every hit, when asked for
   float length = 0;  // of the ray cast, which turns the hits' fractions into distances
 };
 
 struct PhysicsQueries::RayCallback final : btCollisionWorld::RayResultCallback {
   const Filter* filter = nullptr;
   Vector3 from, to;
-  std::vector<Hit> hits;
-  bool all = false;
+  RayHits* out = nullptr;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -90,11 +91,12 @@ struct PhysicsQueries::RayCallback final : btCollisionWorld::RayResultCallback {
     const Hit hit{b, PhysicsWorld::QueriedChild(*b, shape), r.m_hitFraction, FromBt(point),
                   FromBt(normal.normalized())};
     m_collisionObject = r.m_collisionObject;
-    if (all) {
-      hits.push_back(hit);
+    if (out->all != nullptr) {
+      out->all->push_back(hit);
       return m_closestHitFraction;
     }
-    hits.assign(1, hit);
+    out->nearest = hit;
+    out->any = true;
     m_closestHitFraction = r.m_hitFraction;
     return r.m_hitFraction;
   }
@@ -118,9 +120,10 @@ struct PhysicsQueries::SweepCallback final : btCollisionWorld::ConvexResultCallb
 };
 
 struct PhysicsQueries::OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  explicit OverlapCallback(std::vector<Collider*>& into) : found(into) {}
   const Filter* filter = nullptr;
   const btCollisionObject* probe = nullptr;
-  std::vector<Collider*> found;
+  std::vector<Collider*>& found;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter->Needs(proxy); }
   btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
@@ -151,39 +154,40 @@ RaycastHit PhysicsQueries::MakeHit(const Hit& found, float length) {
   return hit;
 }
 
-PhysicsQueries::RayHits PhysicsQueries::CastRay(Vector3 origin, Vector3 direction,
-                                                float maxDistance, const Query& query, bool all) {
-  RayHits out;
+void PhysicsQueries::CastRay(Vector3 origin, Vector3 direction, float maxDistance,
+                             const Query& query, RayHits& out) {
   Vector3 unit;
-  if (!ValidCast(origin, direction, maxDistance, unit, out.length)) return out;
+  if (!ValidCast(origin, direction, maxDistance, unit, out.length)) return;
   world_.Flush();
   const Filter filter{query, Ignored(query)};
   RayCallback callback;
   callback.filter = &filter;
-  callback.all = all;
+  callback.out = &out;
   callback.from = origin;
   callback.to = origin + unit * out.length;
   world_.DynamicsWorld().rayTest(ToBt(callback.from), ToBt(callback.to), callback);
-  out.hits = std::move(callback.hits);
-  return out;
 }
 
 bool PhysicsQueries::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                              const Query& query, RaycastHit* hit) {
-  const RayHits found = CastRay(origin, direction, maxDistance, query, false);
-  if (found.hits.empty()) return false;
-  if (hit != nullptr) *hit = MakeHit(found.hits.front(), found.length);
+  RayHits found;
+  CastRay(origin, direction, maxDistance, query, found);
+  if (!found.any) return false;
+  if (hit != nullptr) *hit = MakeHit(found.nearest, found.length);
   return true;
 }
 
 std::vector<RaycastHit> PhysicsQueries::RaycastAll(Vector3 origin, Vector3 direction,
                                                    float maxDistance, const Query& query) {
-  RayHits found = CastRay(origin, direction, maxDistance, query, true);
-  std::stable_sort(found.hits.begin(), found.hits.end(),
+  std::vector<Hit> hits;
+  RayHits found;
+  found.all = &hits;
+  CastRay(origin, direction, maxDistance, query, found);
+  std::stable_sort(hits.begin(), hits.end(),
                    [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
   std::vector<RaycastHit> out;
-  out.reserve(found.hits.size());
-  for (const Hit& h : found.hits) out.push_back(MakeHit(h, found.length));
+  out.reserve(hits.size());
+  for (const Hit& h : hits) out.push_back(MakeHit(h, found.length));
   return out;
 }
 
@@ -210,20 +214,20 @@ bool PhysicsQueries::SphereCast(Vector3 origin, float radius, Vector3 direction,
   return true;
 }
 
-std::vector<Collider*> PhysicsQueries::OverlapSphere(Vector3 position, float radius,
-                                                     const Query& query) {
-  if (!position.IsFinite() || !std::isfinite(radius) || radius <= 0) return {};
+void PhysicsQueries::OverlapSphere(Vector3 position, float radius, const Query& query,
+                                   std::vector<Collider*>& found) {
+  found.clear();
+  if (!position.IsFinite() || !std::isfinite(radius) || radius <= 0) return;
   world_.Flush();
   const Filter filter{query, Ignored(query)};
   btSphereShape ball(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&ball);
   probe.setWorldTransform(ToBt(position, Quaternion::identity()));
-  OverlapCallback callback;
+  OverlapCallback callback(found);
   callback.filter = &filter;
   callback.probe = &probe;
   world_.DynamicsWorld().contactTest(&probe, callback);
-  return std::move(callback.found);
 }
 
 }  // namespace iron

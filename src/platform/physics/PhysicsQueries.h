@@ -26,7 +26,10 @@ class PhysicsQueries {
                                      const Query& query);
   bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                   const Query& query, RaycastHit* hit);
-  std::vector<Collider*> OverlapSphere(Vector3 position, float radius, const Query& query);
+  // Into `found`, emptied first; its room is kept, so a caller that keeps the vector
+  // allocates nothing once it is large enough.
+  void OverlapSphere(Vector3 position, float radius, const Query& query,
+                     std::vector<Collider*>& found);
 
  private:
   struct Filter;
@@ -37,8 +40,8 @@ class PhysicsQueries {
   struct OverlapCallback;
 
   // One ray for both Raycast and RaycastAll: the nearest hit, or every hit as Bullet found it.
-  RayHits CastRay(Vector3 origin, Vector3 direction, float maxDistance, const Query& query,
-                  bool all);
+  void CastRay(Vector3 origin, Vector3 direction, float maxDistance, const Query& query,
+               RayHits& out);
   static RaycastHit MakeHit(const Hit& found, float length);
   const btCollisionObject* Ignored(const Query& query) const;
 

@@ -123,7 +123,9 @@ class PhysicsWorld final : public FrameSystem {
   void DeliverSide(const ContactEvent& event, const Ref<Collider>& self, const Ref<Collider>& other,
                    bool selfIsA);
   Rigidbody* RigidbodyOf(const Collider& collider) const;
-  Collision MakeCollision(const Pair& pair, Collider& other, bool selfIsA) const;
+  // The record handed to one side's scripts; reused, so a steady step allocates none.
+  Collision& CollisionRecord();
+  void FillCollision(Collision& out, const Pair& pair, Collider& other, bool selfIsA) const;
 
   // Broadphase group bit of a rigid body without solid colliders: it touches nothing, and
   // queries pass it by from the proxy alone.
@@ -154,6 +156,12 @@ class PhysicsWorld final : public FrameSystem {
   std::vector<Pair> scratch_;               // this step's, while gathering
   std::vector<ContactRecord> contacts_;     // the points of this step's collision pairs
   std::vector<ContactEvent> pendingExits_;  // from colliders that left between steps
+  // Buffers of Deliver kept from step to step; a delivery inside a delivery takes fresh ones.
+  std::vector<ContactEvent> events_, enters_, stays_;
+  // One collision record per depth of delivery: a handler whose destruction of a collider
+  // delivers its exits at once must not overwrite the record its caller is still reading.
+  std::vector<std::unique_ptr<Collision>> records_;
+  int deliveryDepth_ = 0;
 };
 
 }  // namespace iron

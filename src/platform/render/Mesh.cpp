@@ -6,6 +6,11 @@
 
 namespace iron {
 
+std::uint64_t Mesh::NextVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 namespace {
 const std::vector<int> kNoTriangles;
 

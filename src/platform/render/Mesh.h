@@ -51,19 +51,21 @@ class Mesh {
   void Clear();
 
   bool IsEmpty() const { return vertices_.empty() || TriangleCount() == 0; }
-  // Rises with every change, so a renderer knows when to upload the mesh again.
+  // Rises with every change, so a renderer knows when to upload the mesh again. No two
+  // meshes share a version, so a version alone tells one mesh state from every other.
   std::uint64_t Version() const { return version_; }
 
  private:
   bool FitsVertices(const std::vector<int>& triangles) const;
-  void Touch() { ++version_; }
+  void Touch() { version_ = NextVersion(); }
+  static std::uint64_t NextVersion();
 
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
   std::vector<Vector2> uv_;
   std::vector<std::vector<int>> subMeshes_;
   Bounds bounds_;
-  std::uint64_t version_ = 1;
+  std::uint64_t version_ = NextVersion();
 };
 
 }  // namespace iron

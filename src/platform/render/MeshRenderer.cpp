@@ -12,8 +12,16 @@ const Mesh* MeshRenderer::DrawnMesh() const {
 
 bool MeshRenderer::WorldBounds(Bounds& out) const {
   const Mesh* mesh = DrawnMesh();
-  if (mesh == nullptr || mesh->IsEmpty()) return false;
-  out = TransformBounds(mesh->bounds(), transform()->LocalToWorldMatrix());
+  if (mesh == nullptr) return false;
+  const Transform* t = transform();
+  if (cache_.worldStamp != t->WorldStamp() || cache_.meshVersion != mesh->Version()) {
+    cache_.worldStamp = t->WorldStamp();
+    cache_.meshVersion = mesh->Version();
+    cache_.drawsSomething = !mesh->IsEmpty();
+    if (cache_.drawsSomething) cache_.box = TransformBounds(mesh->bounds(), t->LocalToWorldMatrix());
+  }
+  if (!cache_.drawsSomething) return false;
+  out = cache_.box;
   return true;
 }
 

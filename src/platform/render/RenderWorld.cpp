@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Scratch.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -159,11 +160,11 @@ void RenderWorld::Deliver(const std::vector<Change>& changes) {
     GameObject* go = renderer->gameObject();
     if (!go->ActiveInHierarchy()) continue;
     // Handles first: a call-in may add or remove components of the object.
-    std::vector<Ref<Script>> scripts;
+    Scratch<Ref<Script>> scripts(receivers_);
     for (const auto& c : go->Components()) {
-      if (c->type().isScript) scripts.emplace_back(static_cast<Script*>(c.get()));
+      if (c->type().isScript) scripts.items.emplace_back(static_cast<Script*>(c.get()));
     }
-    for (const auto& ref : scripts) {
+    for (const auto& ref : scripts.items) {
       Script* script = ref.get();
       if (script == nullptr || !script->IsActiveAndEnabled()) continue;
       if (change.visible) {

@@ -21,6 +21,7 @@ class ParticleSystem;
 class Renderer;
 class LineRenderer;
 class Scene;
+class Script;
 class TrailRenderer;
 
 class RenderWorld final : public FrameSystem {
@@ -87,6 +88,7 @@ class RenderWorld final : public FrameSystem {
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;
   std::vector<Change> left_;
+  std::vector<Ref<Script>> receivers_;  // room for the scripts told of one change
   std::uint32_t particleSeeds_ = 0;
 };
 

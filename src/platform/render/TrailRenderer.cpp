@@ -38,8 +38,17 @@ void TrailRenderer::Advance(double now) {
   const Vector3 here = transform()->Position();
   const float spacing = std::max(0.0f, minVertexDistance);
   if (points_.empty() || Vector3::Distance(points_.back().position, here) >= spacing) {
+    if (points_.capacity() == 0) points_.reserve(RoomForLife(life));
     points_.push_back({here, now});
   }
+}
+
+// At most one point is laid a frame: room for a whole life of them at 60 frames a second,
+// taken with the first point, spares a trail that keeps emitting from growing frame by frame.
+std::size_t TrailRenderer::RoomForLife(double life) {
+  constexpr double kFramesPerSecond = 60;
+  constexpr double kMostPoints = 1024;
+  return static_cast<std::size_t>(std::min(life * kFramesPerSecond, kMostPoints)) + 1;
 }
 
 TrailRenderer::Point TrailRenderer::Shade(Vector3 position, float age) const {

@@ -56,6 +56,7 @@ class TrailRenderer final : public Renderer {
     double born;
   };
   Point Shade(Vector3 position, float age) const;
+  static std::size_t RoomForLife(double life);
 
   std::vector<Laid> points_;  // oldest first
   double now_ = 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/Sprite.h"
+#include "platform/services/Sprite.h"
 
 namespace iron {
 

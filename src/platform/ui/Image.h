@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/render/Sprite.h"
+#include "platform/services/Sprite.h"
 #include "platform/ui/Graphic.h"
 
 namespace iron {

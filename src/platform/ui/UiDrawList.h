@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
-#include "platform/render/Sprite.h"
+#include "platform/services/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

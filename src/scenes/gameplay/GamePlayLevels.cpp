@@ -71,7 +71,7 @@ GameObject* BuildFightPoint(Scene& scene, Transform* levelRoot, int index, Vecto
   return point;
 }
 
-GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelPlan& plan) {
+GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelPlan& plan, bool flyer) {
   GameObject* root = scene.CreateGameObject("Level " + std::to_string(number));
   root->SetActive(false);
   GameController::Level_Data level;
@@ -88,7 +88,8 @@ GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelPlan&
   for (std::size_t i = 0; i < plan.goals.size(); ++i) {
     const LevelPlan::Goal& goal = plan.goals[i];
     const int index = static_cast<int>(i) + 1;
-    const std::string instruction = WithBoundKeys(goal.instruction);
+    const bool ownWords = flyer && !goal.flyerInstruction.empty();
+    const std::string instruction = WithBoundKeys(ownWords ? goal.flyerInstruction : goal.instruction);
     GameObject* point =
         goal.kills > 0 ? BuildFightPoint(scene, root->transform(), index, goal.position, instruction)
                        : BuildFinishPoint(scene, root->transform(), index, goal.position);
@@ -122,10 +123,14 @@ GameController::Level_Data BuildLevel(Scene& scene, int number, const LevelPlan&
 const std::vector<LevelPlan>& GamePlayLevelPlans() {
   using Foes = LevelPlan::Foes;
   static const std::vector<LevelPlan> plans{
-      {.goals = {{{0, 0, 30}, "Walk to the green marker: {Forward} {Left} {Back} {Right} move, {Sprint} runs"},
-                 {{0, 0, 81}, "Press {Car} to change into the car and drive to the next marker"},
-                 {{27, 0, 108}, "Press {Robot} for the robot and knock out the robots: K kicks, L punches", 2},
-                 {{54, 0, 81}, "Press {Animal} to roll as the animal to the last marker"}},
+      {.goals = {{{0, 0, 30}, "Walk to the green marker: {Forward} {Left} {Back} {Right} move, {Sprint} runs", 0,
+                  "Fly to the green marker: {Forward} {Left} {Back} {Right} steer, {Jump} climbs, C dives"},
+                 {{0, 0, 81}, "Press {Car} to change into the car and drive to the next marker", 0,
+                  "Fly on to the next marker; {Sprint} flies faster"},
+                 {{27, 0, 108}, "Press {Robot} for the robot and knock out the robots: K kicks, L punches", 2,
+                  "Dive on the robots and knock them out: F breathes fire, E throws a fire ball"},
+                 {{54, 0, 81}, "Press {Animal} to roll as the animal to the last marker", 0,
+                  "Fly to the last marker"}},
        .crates = {{4, 0, 14}},
        .foes = Foes{}},
       {.goals = {{{0, 0, 54}, "Reach the marker by the crossroads"},
@@ -143,7 +148,8 @@ const std::vector<LevelPlan>& GamePlayLevelPlans() {
        .crates = {{40, 0, 2}, {54, 0, 80}},
        .foes = Foes{.robots = 3, .agents = 3, .companions = 1, .ships = 1, .spawners = 1}},
       {.goals = {{{-54, 0, 27}, "Reach the marker to the west"},
-                 {{-81, 0, 54}, "Break the robots' hold on the street: P throws a heavy punch", 4},
+                 {{-81, 0, 54}, "Break the robots' hold on the street: P throws a heavy punch", 4,
+                  "Break the robots' hold on the street"},
                  {{-108, 0, 108}, "Make it to the far marker in time"}},
        .minutes = 3,
        .giveReward = true,
@@ -167,11 +173,11 @@ const std::vector<LevelPlan>& GamePlayLevelPlans() {
   return plans;
 }
 
-std::vector<GameController::Level_Data> BuildGamePlayLevels(Scene& scene) {
+std::vector<GameController::Level_Data> BuildGamePlayLevels(Scene& scene, bool flyer) {
   std::vector<GameController::Level_Data> levels;
   const std::vector<LevelPlan>& plans = GamePlayLevelPlans();
   for (std::size_t i = 0; i < plans.size(); ++i) {
-    levels.push_back(BuildLevel(scene, static_cast<int>(i) + 1, plans[i]));
+    levels.push_back(BuildLevel(scene, static_cast<int>(i) + 1, plans[i], flyer));
   }
   return levels;
 }

@@ -19,6 +19,8 @@ struct LevelPlan {
     // Above zero, a fight: this many ground robots guard the spot and the objective is done
     // when they are all down, instead of when the player reaches a marker.
     int kills = 0;
+    // What it says to a player flying the dragon, where the words for the robot do not fit.
+    std::string flyerInstruction = "";
   };
   std::vector<Goal> goals;
   int minutes = 0;  // 0:00 for a level without a countdown
@@ -41,6 +43,7 @@ const std::vector<LevelPlan>& GamePlayLevelPlans();
 
 // Builds every level's root object (inactive until the controller keeps it) and returns the
 // records the level controller holds.
-std::vector<GameController::Level_Data> BuildGamePlayLevels(Scene& scene);
+// A flyer's levels say what to do in the dragon's words.
+std::vector<GameController::Level_Data> BuildGamePlayLevels(Scene& scene, bool flyer = false);
 
 }  // namespace iron

@@ -86,7 +86,7 @@ void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
   holder->AddComponent<LevelClock>()->controller = controller;
 
   BuildSounds(scene, *controller);
-  controller->Levels = BuildGamePlayLevels(scene);
+  controller->Levels = BuildGamePlayLevels(scene, character.form == CharacterForm::Dragon);
   BuildGamePlayEnemies(scene, controller->Levels);
   BuildGamePlayHazards(scene, city, *controller);
 

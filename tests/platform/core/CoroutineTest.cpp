@@ -147,6 +147,27 @@ TEST_F(CoroutineTest, NestedSequenceRunsToItsEndBeforeTheOuterGoesOn) {
                                                 "outer-end"}));
 }
 
+// Ended sequences hand their room to the next ones: sequences started into that room, side
+// by side with older ones, each keep their own place and count.
+TEST_F(CoroutineTest, SequencesStartedIntoEndedOnesRoomKeepTheirOwnState) {
+  Sequencer* s = MakeSequencer();
+  int counts[6] = {};
+  CoroutineHandle running[6];
+  for (int i = 0; i < 3; ++i) running[i] = s->StartCoroutine(s->CountInto(&counts[i]));
+  Step();
+  s->StopCoroutine(running[0]);
+  s->StopCoroutine(running[1]);
+  for (int i = 3; i < 6; ++i) running[i] = s->StartCoroutine(s->CountInto(&counts[i]));
+  s->StartCoroutine(s->Outer());
+  Step(2);
+  EXPECT_EQ(counts[0], 2) << "stopped after its second count";
+  EXPECT_EQ(counts[1], 2);
+  EXPECT_EQ(counts[2], 4);
+  for (int i = 3; i < 6; ++i) EXPECT_EQ(counts[i], 3) << i;
+  EXPECT_EQ(s->steps, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end",
+                                                "outer-end"}));
+}
+
 TEST_F(CoroutineTest, WaitUntilAndFixedStepWaits) {
   Sequencer* s = MakeSequencer();
   bool flag = false;

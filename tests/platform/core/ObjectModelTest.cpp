@@ -45,6 +45,30 @@ TEST_F(ObjectModelTest, SetParentKeepsWorldPoseOrLocalValues) {
   EXPECT_EQ(parent->Find("a"), a);
 }
 
+// A follower (the physics) clears the changed flag of what it caught up with; any move after
+// that, however the moves above and below it came and in whatever order, raises the flag
+// again and shows in the world pose.
+TEST_F(ObjectModelTest, EveryMoveAfterACatchUpRaisesTheChangedFlagAgain) {
+  Transform* root = scene().CreateGameObject("root")->transform();
+  Transform* mid = scene().CreateGameObject("mid", root)->transform();
+  Transform* leaf = scene().CreateGameObject("leaf", mid)->transform();
+  leaf->SetLocalPosition({0, 0, 1});
+  root->SetPosition({1, 0, 0});  // marks the whole tree moved
+  leaf->ClearChanged();          // caught up with without its pose being read
+  root->SetPosition({2, 0, 0});
+  EXPECT_TRUE(leaf->HasChanged()) << "a second move above a tree already marked";
+  mid->SetLocalPosition({0, 1, 0});
+  leaf->ClearChanged();
+  mid->ClearChanged();
+  mid->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_TRUE(leaf->HasChanged());
+  EXPECT_TRUE(mid->HasChanged());
+  ExpectNear(leaf->Position(), Vector3(3, 1, 0));
+  leaf->ClearChanged();
+  root->SetPosition({2, 0, 0});
+  EXPECT_TRUE(leaf->HasChanged()) << "moved after its pose was read";
+}
+
 TEST_F(ObjectModelTest, SetParentRefusesACycle) {
   Transform* a = scene().CreateGameObject("a")->transform();
   Transform* b = scene().CreateGameObject("b", a)->transform();

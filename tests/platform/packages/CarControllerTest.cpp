@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "VehicleFixture.h"
 #include "platform/packages/CarSettings.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/packages/TouchInput.h"
 
 namespace iron::testing {
@@ -26,6 +28,78 @@ TEST_F(CarControllerTest, SettlesOnItsSpringsWithAllWheelsDown) {
   EXPECT_GT(car->transform()->Position().y + 0.4f, 0.15f);
   EXPECT_LT(std::fabs(car->transform()->Position().y), 0.2f);
 }
+
+// The wheels find the ground whatever it is made of and however the piece is turned: each of
+// these grounds has its top at height 0, and the car rests on it as on the plain road. Boxes
+// are met exactly; other shapes by Bullet's general cast, which stops up to a centimetre short,
+// on a hull that also keeps Bullet's margin of a few centimetres round it.
+struct GroundCase {
+  const char* label;
+  void (*build)(Scene& scene);
+  float within = 0.005f;
+};
+
+class CarGroundTest : public CarControllerTest,
+                      public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(CarGroundTest, RestsOnItAsOnTheRoad) {
+  GetParam().build(scene());
+  // A twin on a plain slab far off gives the height to rest at.
+  GameObject* road = scene().CreateGameObject("Far road");
+  road->transform()->SetPosition({2000, -0.5f, 0});
+  road->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+  GameObject* car = Car({0, 0.1f, 0});
+  GameObject* twin = Car({2000, 0.1f, 0}, 0, "", "Twin");
+  Step(100);
+  EXPECT_EQ(Grounded(car), 4);
+  EXPECT_EQ(Grounded(twin), 4);
+  EXPECT_LT(Body(car)->Velocity().Magnitude(), 0.05f);
+  EXPECT_NEAR(car->transform()->Position().y, twin->transform()->Position().y,
+              GetParam().within);
+}
+
+void Slab(Scene& scene, Vector3 size, Quaternion turn, Vector3 at = {0, -0.5f, 0}) {
+  GameObject* go = scene.CreateGameObject("Ground");
+  go->transform()->SetPositionAndRotation(at, turn);
+  go->AddComponent<BoxCollider>()->SetSize(size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, CarGroundTest,
+    ::testing::Values(
+        GroundCase{"a_plain_slab",
+                   [](Scene& s) { Slab(s, {400, 1, 400}, Quaternion::identity()); }},
+        GroundCase{"a_slab_turned_about_the_vertical",
+                   [](Scene& s) { Slab(s, {400, 1, 400}, Quaternion::Euler(0, 37, 0)); }},
+        GroundCase{"a_slab_upside_down", [](Scene& s) {
+                     Slab(s, {400, 1, 400}, Quaternion::Euler(180, 0, 0));
+                   }},
+        GroundCase{"a_slab_stood_on_its_side", [](Scene& s) {
+                     Slab(s, {1, 400, 400}, Quaternion::Euler(0, 0, 90));
+                   }},
+        GroundCase{"a_slab_of_a_compound_body", [](Scene& s) {
+                     GameObject* go = s.CreateGameObject("Ground");
+                     GameObject* part = s.CreateGameObject("Part", go->transform());
+                     part->transform()->SetLocalPosition({0, -0.5f, 0});
+                     part->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+                     GameObject* other = s.CreateGameObject("Other", go->transform());
+                     other->transform()->SetLocalPosition({50, -0.5f, 0});
+                     other->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+                     go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                   }},
+        GroundCase{"a_convex_slab",
+                   [](Scene& s) {
+                     GameObject* go = s.CreateGameObject("Ground");
+                     std::vector<Vector3> corners;
+                     for (float x : {-200.0f, 200.0f}) {
+                       for (float y : {-1.0f, 0.0f}) {
+                         for (float z : {-200.0f, 200.0f}) corners.push_back({x, y, z});
+                       }
+                     }
+                     go->AddComponent<MeshCollider>()->SetVertices(corners);
+                   },
+                   0.03f}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CarControllerTest, AcceleratesStraightThroughTheGears) {
   Road();

@@ -196,6 +196,36 @@ TEST_F(ContactTest, HandlersMayDestroyAndCreateDuringDelivery) {
   EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
 }
 
+// Ends another contact of its own object from inside a call-in: that contact's Exit is
+// delivered at once, inside this call-in, and must come in a record of its own.
+class Sweeper : public Script {
+ public:
+  std::string otherAfter;
+  bool samePoints = false;
+  void OnCollisionEnter(Collision& c) override {
+    GameObject* other = c.gameObject.get();
+    if (other == nullptr || other->name != "Pebble" || !otherAfter.empty()) return;
+    const std::size_t points = c.contacts.size();
+    DestroyImmediate(GameObject::Find("Ground"));
+    other = c.gameObject.get();
+    otherAfter = other != nullptr ? other->name : "(none)";
+    samePoints = points > 0 && c.contacts.size() == points;
+  }
+};
+
+TEST_F(ContactTest, AnExitDeliveredInsideACallInLeavesItsRecordAlone) {
+  Ground(0);
+  GameObject* rock = Ball("Rock", {0, 0.5f, 0});
+  auto* sweeper = rock->AddComponent<Sweeper>();
+  rock->AddComponent<ContactLog>();
+  Step(20);
+  Ball("Pebble", {0, 3, 0});
+  Step(60);
+  EXPECT_EQ(sweeper->otherAfter, "Pebble");
+  EXPECT_TRUE(sweeper->samePoints);
+  EXPECT_EQ(CountOf("Rock.OnCollisionExit(Ground)"), 1u);
+}
+
 TEST_F(ContactTest, ExceptionInAContactHandlerIsLoggedAndOthersStillRun) {
   struct Thrower : Script {
     void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }

@@ -166,6 +166,21 @@ TEST_F(QueryTest, OverlapSphereHonoursMaskAndTriggers) {
   EXPECT_TRUE(Physics::OverlapSphere({3, 3, 0}, 1.0f).empty());
 }
 
+TEST_F(QueryTest, OverlapSphereIntoRefillsTheCallersList) {
+  std::vector<Collider*> found(3, nullptr);  // what a caller's last query left
+  EXPECT_EQ(Physics::OverlapSphereInto({3, 0, 0}, 1.2f, found, Physics::DefaultRaycastLayers,
+                                       QueryTriggerInteraction::Ignore),
+            1);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->gameObject()->name, "Layer8");
+  EXPECT_EQ(Physics::OverlapSphereInto({3, 0, 0}, 1.2f, found), 2) << "triggers by default";
+  EXPECT_EQ(Physics::OverlapSphereInto({3, 3, 0}, 1.0f, found), 0);
+  EXPECT_TRUE(found.empty());
+  found.assign(2, nullptr);
+  EXPECT_EQ(Physics::OverlapSphereInto({2, 0, 0}, std::nanf(""), found), 0);
+  EXPECT_TRUE(found.empty()) << "a query refused still empties the list";
+}
+
 TEST_F(QueryTest, LayerIsReadAtQueryTime) {
   GameObject::Find("Layer8")->SetLayer(0);
   EXPECT_TRUE(

@@ -143,6 +143,76 @@ TEST_F(VisibilityTest, ScaledAndTurnedBoundsAreTheWorldBox) {
   EXPECT_NEAR(b.size().z, 4, 1e-4);
 }
 
+// A renderer keeps its world box while nothing it depends on changes; each of these changes
+// must show in the next box asked for, even after the box was read once before it.
+struct BoundsChange {
+  const char* label;
+  void (*change)(MeshRenderer& renderer, Transform& holder);
+  Vector3 centre;
+  Vector3 size;
+};
+
+class BoundsFollowTest : public VisibilityTest,
+                         public ::testing::WithParamInterface<BoundsChange> {};
+
+TEST_P(BoundsFollowTest, TheBoxFollowsTheChange) {
+  GameObject* holder = scene().CreateGameObject("holder");
+  MeshRenderer* r = Box({0, 0, 10});
+  r->transform()->SetParent(holder->transform(), false);
+  EXPECT_EQ(r->bounds().center, Vector3(0, 0, 10));
+  Step();
+  GetParam().change(*r, *holder->transform());
+  const Bounds b = r->bounds();
+  EXPECT_NEAR(Vector3::Distance(b.center, GetParam().centre), 0, 1e-4) << GetParam().label;
+  EXPECT_NEAR(Vector3::Distance(b.size(), GetParam().size), 0, 1e-4) << GetParam().label;
+}
+
+std::shared_ptr<Mesh> TallBox() {
+  auto mesh = std::make_shared<Mesh>(*PrimitiveMesh::Shared(PrimitiveType::Cube));
+  std::vector<Vector3> vertices = mesh->Vertices();
+  for (Vector3& v : vertices) v.y *= 3;
+  mesh->SetVertices(vertices);
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BoundsFollowTest,
+    ::testing::Values(
+        BoundsChange{"nothing", [](MeshRenderer&, Transform&) {}, {0, 0, 10}, {1, 1, 1}},
+        BoundsChange{"the parent moves",
+                     [](MeshRenderer&, Transform& h) { h.SetPosition({5, 0, 0}); },
+                     {5, 0, 10}, {1, 1, 1}},
+        BoundsChange{"the parent grows",
+                     [](MeshRenderer&, Transform& h) { h.SetLocalScale({2, 2, 2}); },
+                     {0, 0, 20}, {2, 2, 2}},
+        BoundsChange{"it leaves its parent",
+                     [](MeshRenderer& r, Transform& h) {
+                       h.SetPosition({5, 0, 0});
+                       r.transform()->SetParent(nullptr, false);
+                     },
+                     {0, 0, 10}, {1, 1, 1}},
+        BoundsChange{"another mesh",
+                     [](MeshRenderer& r, Transform&) {
+                       r.GetComponent<MeshFilter>()->SetSharedMesh(TallBox());
+                     },
+                     {0, 0, 10}, {1, 3, 1}},
+        BoundsChange{"its mesh is reshaped",
+                     [](MeshRenderer& r, Transform&) {
+                       auto mesh = TallBox();
+                       r.GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+                       (void)r.bounds();
+                       mesh->SetBounds(Bounds({0, 1, 0}, {2, 2, 2}));
+                     },
+                     {0, 1, 10}, {2, 2, 2}}),
+    [](const auto& info) {
+      std::string name = info.param.label;
+      for (char& c : name) {
+        if (c == ' ') c = '_';
+      }
+      return name;
+    });
+
 TEST_F(VisibilityTest, ACallInThatDestroysTheRendererIsSafe) {
   class Vanisher : public Script {
    public:

@@ -19,25 +19,13 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "support/DamageCounter.h"
 #include "support/EngineFixture.h"
 
 namespace iron {
 namespace {
 
-class Health : public Script {
- public:
-  int hits = 0;
-  float taken = 0;
-  void RecieveDamage(float amount) {
-    ++hits;
-    taken += amount;
-  }
-  const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&Health::RecieveDamage>("RecieveDamage")},
-                                   &Script::Methods()};
-    return table;
-  }
-};
+using Health = testing::DamageCounter;
 
 class GamePlayEnemiesTest : public testing::EngineTest {
  protected:
@@ -108,14 +96,14 @@ TEST_F(GamePlayEnemiesTest, MeleeRobotSeesChasesAndStrikesThePlayer) {
   player->transform()->SetPosition(armed->transform()->Position() - Vector3(0, 1, 0));
   Step(3);
   EXPECT_EQ(player->hits, 1);
-  EXPECT_GT(player->taken, 0);
+  EXPECT_GT(player->total, 0);
 }
 
 TEST_F(GamePlayEnemiesTest, MeleeRobotPunchesAPlayerWhoStandsStill) {
   Enemy({0, 0, 0}, false);
   Health* player = Player({0, 0, 12});
   EXPECT_TRUE(StepUntil([&] { return player->hits > 0; }, 15));
-  EXPECT_GE(player->taken, 8);
+  EXPECT_GE(player->total, 8);
 }
 
 TEST_F(GamePlayEnemiesTest, ShooterHitsThePlayerFromRange) {
@@ -124,7 +112,7 @@ TEST_F(GamePlayEnemiesTest, ShooterHitsThePlayerFromRange) {
   ASSERT_TRUE(StepUntil([&] { return enemy->AttackState == State::Attack; }, 4));
   ASSERT_TRUE(StepUntil([&] { return player->hits > 0; }, 8));
   // Bullets sting: one point each, as the shooter's bullets always have.
-  EXPECT_FLOAT_EQ(player->taken, static_cast<float>(player->hits));
+  EXPECT_FLOAT_EQ(player->total, static_cast<float>(player->hits));
 }
 
 TEST_F(GamePlayEnemiesTest, KilledRobotLeavesAWreckAndTheSceneClearsBoth) {

@@ -19,26 +19,14 @@
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
 #include "scenes/gameplay/GamePlayScene.h"
+#include "support/DamageCounter.h"
 #include "support/EngineFixture.h"
 
 namespace iron {
 namespace {
 
 // Something on the enemies' layer that counts the blows it takes.
-class Dummy : public Script {
- public:
-  int hits = 0;
-  float taken = 0;
-  void RecieveDamage(float amount) {
-    ++hits;
-    taken += amount;
-  }
-  const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&Dummy::RecieveDamage>("RecieveDamage")},
-                                   &Script::Methods()};
-    return table;
-  }
-};
+using Dummy = testing::DamageCounter;
 
 class GamePlayPlayerTest : public testing::EngineTest {
  protected:
@@ -224,14 +212,14 @@ TEST_F(GamePlayPlayerTest, TheRobotsKickAndFireBallHurtWhatStandsBeforeIt) {
   StepSeconds(1.0f);
   EXPECT_GE(close->hits, 1) << "the kick lands";
   EXPECT_LE(close->hits, 4);
-  EXPECT_FLOAT_EQ(close->taken, 20.0f * static_cast<float>(close->hits));
+  EXPECT_FLOAT_EQ(close->total, 20.0f * static_cast<float>(close->hits));
 
   close->gameObject()->SetActive(false);
   Dummy* far = DummyAhead(scene(), *robot, 9);
   Tap(KeyCode::F);
   StepSeconds(2.0f);
   EXPECT_EQ(far->hits, 1) << "the thrown fire ball reaches it";
-  EXPECT_FLOAT_EQ(far->taken, 100);
+  EXPECT_FLOAT_EQ(far->total, 100);
 }
 
 }  // namespace

@@ -128,6 +128,20 @@ TEST_F(GamePlaySceneTest, EachOfTheSixLevelsStartsAloneWithItsFirstObjective) {
   EXPECT_GE(timed, 2);
 }
 
+// The dragon has no car, no animal and no fists: its levels tell it what to do in its words.
+TEST_F(GamePlaySceneTest, AFlyersLevelsSpeakOfFlyingWhereTheRobotsWordsDoNotFit) {
+  const std::vector<GameController::Level_Data> levels = BuildGamePlayLevels(scene(), true);
+  ASSERT_EQ(levels.size(), 6u);
+  for (const auto& level : levels) {
+    for (const auto& objective : level.Objectives) {
+      for (const char* robotWord : {"car", "animal", "kicks", "punch"}) {
+        EXPECT_EQ(objective.Instruction.find(robotWord), std::string::npos) << objective.Instruction;
+      }
+    }
+  }
+  EXPECT_EQ(levels[0].Objectives[0].Instruction.rfind("Fly to the green marker", 0), 0u);
+}
+
 TEST_F(GamePlaySceneTest, TheScreenFaderClearsAwayOverTheFirstSecond) {
   Play(1);
   Image* fader = Ui("Screen Fader")->GetComponent<Image>();

@@ -16,25 +16,13 @@
 #include "platform/render/Camera.h"
 #include "player/Handler.h"
 #include "scenes/gameplay/GamePlayShips.h"
+#include "support/DamageCounter.h"
 #include "support/EngineFixture.h"
 
 namespace iron {
 namespace {
 
-class Target : public Script {
- public:
-  int hits = 0;
-  float taken = 0;
-  void RecieveDamage(float amount) {
-    ++hits;
-    taken += amount;
-  }
-  const MethodTable& Methods() const override {
-    static const MethodTable table{{Method<&Target::RecieveDamage>("RecieveDamage")},
-                                   &Script::Methods()};
-    return table;
-  }
-};
+using Target = testing::DamageCounter;
 
 class GamePlayShipsTest : public testing::EngineTest {
  protected:
