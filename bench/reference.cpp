@@ -37,6 +37,9 @@ constexpr float kFixedStep = 0.02f;
 constexpr int kWarmUpFrames = 600;
 constexpr int kTimedFrames = 3000;
 constexpr int kRawSteps = 600;
+// Live objects swing with what is in flight (wrecks, shattered pieces): flat means the mean of
+// the last stretch of timed frames is no higher than that of the first.
+constexpr int kObjectWindow = 500;
 
 using Clock = std::chrono::steady_clock;
 
@@ -98,12 +101,16 @@ void BM_ReferenceLevel(benchmark::State& state) {
     times.Reserve(kTimedFrames);
     const std::size_t objectsAfterWarmUp = scene.ObjectCount();
     std::size_t fewest = objectsAfterWarmUp, most = objectsAfterWarmUp;
+    double firstWindow = 0, lastWindow = 0;
     const std::uint64_t hashesBefore = Name::RuntimeHashCount();
     state.ResumeTiming();
     for (int i = 0; i < kTimedFrames; ++i) {
       const auto start = Clock::now();
       engine.Frame(kFrameStep);
       times.Add(SecondsSince(start), engine.LastFrameProfile());
+      const auto live = static_cast<double>(scene.ObjectCount());
+      if (i < kObjectWindow) firstWindow += live / kObjectWindow;
+      if (i >= kTimedFrames - kObjectWindow) lastWindow += live / kObjectWindow;
       fewest = std::min(fewest, scene.ObjectCount());
       most = std::max(most, scene.ObjectCount());
     }
@@ -124,10 +131,11 @@ void BM_ReferenceLevel(benchmark::State& state) {
     const FrameTimes::Summary s = times.Summarize();
     std::printf("reference level: %s\n", times.Report().c_str());
     std::printf("reference level: raw Bullet step %.3f ms (%d bodies), raw crowd update %.3f ms (%d agents), "
-                "live objects %zu after warm-up, %zu..%zu while timed, %zu at the end, %llu run-time name hashes, "
+                "live objects %zu after warm-up, %zu..%zu while timed (mean %.0f first, %.0f last), %zu at the end, "
+                "%llu run-time name hashes, "
                 "scene load with navigation mesh %.0f ms\n",
                 physics * 1e3, world.getNumCollisionObjects(), crowdUpdate * 1e3, activeAgents, objectsAfterWarmUp,
-                fewest, most, objectsAtEnd, static_cast<unsigned long long>(hashes), loadSeconds * 1e3);
+                fewest, most, firstWindow, lastWindow, objectsAtEnd, static_cast<unsigned long long>(hashes), loadSeconds * 1e3);
     state.counters["p50_ms"] = s.p50 * 1e3;
     state.counters["p99_ms"] = s.p99 * 1e3;
     state.counters["max_ms"] = s.max * 1e3;
@@ -139,7 +147,7 @@ void BM_ReferenceLevel(benchmark::State& state) {
     state.counters["raw_physics_ms"] = physics * 1e3;
     state.counters["raw_crowd_ms"] = crowdUpdate * 1e3;
     state.counters["p50_over_raw"] = s.p50 / std::max(physics + crowdUpdate, 1e-9);
-    state.counters["objects_growth"] = static_cast<double>(objectsAtEnd) - static_cast<double>(objectsAfterWarmUp);
+    state.counters["objects_growth"] = lastWindow - firstWindow;
     state.counters["objects_spread"] = static_cast<double>(most - fewest);
     state.counters["name_hashes"] = static_cast<double>(hashes);
     state.counters["load_ms"] = loadSeconds * 1e3;
@@ -159,5 +167,5 @@ int main(int argc, char** argv) {
       {{name, "", 1.5, "frame p50 / (raw Bullet step + raw crowd update)", "p50_over_raw"},
        {name, "", 6.0, "frame p99, ms", "p99_ms"},
        {name, "", 0.0, "run-time name hashes in 3,000 frames", "name_hashes"},
-       {name, "", 50.0, "live objects gained from warm-up to end", "objects_growth"}});
+       {name, "", 50.0, "live objects gained, first 500 timed frames to last (mean)", "objects_growth"}});
 }

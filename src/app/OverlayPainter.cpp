@@ -21,6 +21,7 @@ constexpr Color kEnemy(1.0f, 0.22f, 0.18f, 1);
 constexpr Color kShip(1.0f, 0.6f, 0.1f, 1);
 constexpr Color kPickup(1.0f, 0.9f, 0.2f, 1);
 constexpr Color kObjective(0.3f, 1.0f, 0.4f, 1);
+constexpr Color kVehicle(0.85f, 0.95f, 0.85f, 1);
 constexpr Color kOutline(0, 0, 0, 0.8f);
 
 Vector2 Turned(Vector2 v, float degreesClockwise) {
@@ -109,6 +110,10 @@ void OverlayPainter::Blip(const MiniMap::Blip& blip, Vector2 at, float size) {
     case MiniMapItem::Kind::Objective:
       Marker(at, s * 1.1f, 0, 4, kOutline);
       Marker(at, s * 0.85f, 0, 4, kObjective);
+      break;
+    case MiniMapItem::Kind::Vehicle:
+      Marker(at, s * 1.2f, blip.heading, 4, kOutline);
+      Marker(at, s * 0.95f, blip.heading, 4, kVehicle);
       break;
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/packages/FollowCamera.h"
 #include "platform/packages/Launcher.h"
 #include "platform/packages/MiniMap.h"
+#include "platform/packages/MiniMapItem.h"
 #include "platform/packages/TankController.h"
 #include "platform/packages/TouchInput.h"
 #include "platform/packages/WheeledVehicle.h"
@@ -162,6 +163,8 @@ void VehicleBoarding::Board(int index) {
   Armour(body, true);
   Drive(vehicle, true);
   if (MiniMap* map = h.MiniMap.get()) map->target = body.transform();
+  // The radar's middle marks the player now: the vehicle's own blip would sit on it.
+  if (auto* blip = body.GetComponent<MiniMapItem>()) blip->Hide();
   if (AudioSource* engine = vehicle.engine.get()) engine->Play();
   PlaySound();
   ShowPrompt(index);
@@ -177,6 +180,7 @@ void VehicleBoarding::Leave() {
     Armour(*body, false);
     Drive(vehicle, false);
     if (auto* tank = body->GetComponent<Tank>()) tank->SetEnabled(false);
+    if (auto* blip = body->GetComponent<MiniMapItem>()) blip->Show();
   } else if (form != nullptr) {
     // The vehicle went with the player aboard: the form comes back where it rode.
     form->SetActive(true);

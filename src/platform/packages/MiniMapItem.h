@@ -9,7 +9,7 @@ namespace iron {
 
 class MiniMapItem : public Behaviour {
  public:
-  enum class Kind { Player, Enemy, Ship, Pickup, Objective };
+  enum class Kind { Player, Enemy, Ship, Pickup, Objective, Vehicle };  // Vehicle: one to take
 
   Kind kind = Kind::Enemy;
 

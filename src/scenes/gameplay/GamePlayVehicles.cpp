@@ -11,6 +11,7 @@
 #include "platform/packages/DroneController.h"
 #include "platform/packages/FollowCamera.h"
 #include "platform/packages/Launcher.h"
+#include "platform/packages/MiniMapItem.h"
 #include "platform/packages/TankController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -155,6 +156,7 @@ VehicleBoarding::Vehicle BuildTank(Scene& scene, Vector3 at, float yaw) {
   auto* glue = tank->AddComponent<Tank>();
   glue->SetEnabled(false);  // on while the player is aboard
   EngineHum(*tank, 0.55f, 0.7f);
+  tank->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Vehicle;
 
   Transform* turret = tank->transform()->Find("Turret");
   VehicleBoarding::Vehicle vehicle;
@@ -213,6 +215,7 @@ VehicleBoarding::Vehicle BuildDrone(Scene& scene, Vector3 at) {
   box->SetSize({2.4f, 0.6f, 2.4f});
   drone->AddComponent<DroneController>()->canControl = false;
   EngineHum(*drone, 1.9f, 0.45f);
+  drone->AddComponent<MiniMapItem>()->kind = MiniMapItem::Kind::Vehicle;
 
   VehicleBoarding::Vehicle vehicle;
   vehicle.label = "DRONE";

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/packages/MiniMapItem.h"
 #include "platform/packages/TankController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -161,6 +162,7 @@ TEST_F(GamePlayVehiclesTest, BoardingMovingAndLeavingEachVehicle) {
     EXPECT_TRUE(vehicle->CompareTag("Player"));
     EXPECT_EQ(vehicle->Layer(), GameLayers::kPlayer);
     EXPECT_NE(Prompt().find("LEAVE THE"), std::string::npos);
+    EXPECT_FALSE(vehicle->GetComponent<MiniMapItem>()->IsShown()) << "the radar's middle is the player";
 
     const Vector3 before = vehicle->transform()->Position();
     Hold(c.move, 2);
@@ -184,6 +186,7 @@ TEST_F(GamePlayVehiclesTest, BoardingMovingAndLeavingEachVehicle) {
     EXPECT_TRUE(Shown(h.RobotPlayerTransformButtons));
     EXPECT_FALSE(Shown(Ref<GameObject>(GameObject::Find(c.controls))));
     EXPECT_FALSE(vehicle->CompareTag("Player"));
+    EXPECT_TRUE(vehicle->GetComponent<MiniMapItem>()->IsShown()) << "on the radar to be found again";
     EXPECT_EQ(h.ActiveForm(), robot);
   }
 }
