@@ -5,13 +5,11 @@
 // rotations from a precomputed table.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "bench/support/RatioReporter.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -19,22 +17,6 @@
 #include "platform/core/Scene.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/kit/ModelPoser.h"
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-// Every allocation of the program is counted, so the benchmark can show a frame makes none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace iron {
 namespace {
@@ -84,7 +66,7 @@ struct Herd {
 void BM_Pose200Models(benchmark::State& state) {
   Herd herd;
   const std::uint64_t hashesBefore = Name::RuntimeHashCount();
-  const std::uint64_t allocationsBefore = allocations.load();
+  const std::uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     for (ModelPoser* poser : herd.posers) poser->LateUpdate();
   }
@@ -92,7 +74,7 @@ void BM_Pose200Models(benchmark::State& state) {
   state.counters["string_hashes_per_frame"] =
       static_cast<double>(Name::RuntimeHashCount() - hashesBefore) / frames;
   state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / frames;
+      static_cast<double>(bench::Allocations() - allocationsBefore) / frames;
 }
 BENCHMARK(BM_Pose200Models)->Unit(benchmark::kMicrosecond);
 
