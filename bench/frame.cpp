@@ -153,6 +153,9 @@ void BM_GameplayFrame_Headless(benchmark::State& state) {
       perFrame(bench::Allocations() - before, static_cast<std::uint64_t>(state.iterations()));
   state.counters["steady_allocations"] = perFrame(steadyAllocations, steadyFrames);
   state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+  // A run whose frames nearly all made or destroyed objects would show no steady allocations
+  // without having shown anything.
+  state.counters["churn_frames"] = static_cast<double>(state.iterations()) - static_cast<double>(steadyFrames);
   state.counters["objects"] = static_cast<double>(scene.ObjectCount());
   // Where the frame goes, in microseconds a frame: fixed steps (with the physics step and
   // contacts), scripts, animation (animators, agents and the crowd), visibility.
@@ -184,5 +187,7 @@ int main(int argc, char** argv) {
        {"BM_GameplayFrame_Headless/iterations:300", "", 400.0,
         "headless gameplay frame, level 1 in the city (us)"},
        {"BM_GameplayFrame_Headless/iterations:300", "", 0.0, "allocations of a steady gameplay frame",
-        "steady_allocations"}});
+        "steady_allocations"},
+       {"BM_GameplayFrame_Headless/iterations:300", "", 100.0,
+        "frames of 300 that made or destroyed objects (not steady)", "churn_frames"}});
 }

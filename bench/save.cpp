@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -98,29 +99,61 @@ class PlainSave {
   std::string text_, dir_, target_, temp_;
 };
 
-// fsync times swing widely with whatever else the disk is doing. Both benchmarks run the same
-// alternating pair — one save of each kind per iteration — and each times only its own side,
-// so every timed save has its twin right beside it on the same disk.
-template <bool kTimeOurs>
-void SavePair(benchmark::State& state) {
-  DataDir dir;
-  const PlainSave plain(dir);
-  auto ours = [] { return SaveLoad::SaveProgress(); };
-  for (auto _ : state) {
-    const bool untimedOk = kTimeOurs ? plain.Run() : ours();
-    const auto start = std::chrono::steady_clock::now();
-    const bool timedOk = kTimeOurs ? ours() : plain.Run();
-    const auto end = std::chrono::steady_clock::now();
-    if (!untimedOk || !timedOk) state.SkipWithError("save failed");
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-  }
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
 }
 
-void BM_SaveProgress(benchmark::State& state) { SavePair<true>(state); }
-BENCHMARK(BM_SaveProgress)->UseManualTime()->Repetitions(15)->ReportAggregatesOnly(true);
+// The middle value, and half the distance between the quartiles over it: how far the middle
+// half of the values swing, as a share of the middle one.
+struct Middle {
+  double median = 0;
+  double spread = 0;
+};
+Middle MiddleOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const auto at = [&](double q) { return values[static_cast<std::size_t>(q * (values.size() - 1))]; };
+  const double median = at(0.5);
+  return {median, median > 0 ? (at(0.75) - at(0.25)) / 2 / median : 0};
+}
 
-void BM_PlainSaveSequence(benchmark::State& state) { SavePair<false>(state); }
-BENCHMARK(BM_PlainSaveSequence)->UseManualTime()->Repetitions(15)->ReportAggregatesOnly(true);
+// fsync times swing widely with whatever else the disk is doing, far more than the two saves
+// differ. So both are timed in each iteration, in the order ours, plain, plain, ours: a disk
+// that drifts, or a second write that rides on the first one's journal commit, weighs on both
+// sides alike. Each iteration gives one ratio of our two saves to the plain two; the figure is
+// the median of those ratios, printed with the swing of the middle half of them.
+void BM_SaveAgainstPlain(benchmark::State& state) {
+  DataDir dir;
+  const PlainSave plain(dir);
+  std::vector<double> ratios, ours, theirs;
+  const auto timed = [](auto&& save, double& seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = save();
+    seconds = Seconds(std::chrono::steady_clock::now() - start);
+    return ok;
+  };
+  const auto ourSave = [] { return SaveLoad::SaveProgress(); };
+  const auto plainSave = [&] { return plain.Run(); };
+  for (auto _ : state) {
+    double a1, b1, b2, a2;
+    const bool ok = timed(ourSave, a1) && timed(plainSave, b1) && timed(plainSave, b2) &&
+                    timed(ourSave, a2);
+    if (!ok) {
+      state.SkipWithError("save failed");
+      return;
+    }
+    state.SetIterationTime(a1 + b1 + b2 + a2);
+    ratios.push_back((a1 + a2) / (b1 + b2));
+    ours.push_back((a1 + a2) / 2);
+    theirs.push_back((b1 + b2) / 2);
+  }
+  const Middle ratio = MiddleOf(ratios);
+  state.counters["ratio"] = ratio.median;
+  state.counters["ratio_spread"] = ratio.spread;
+  state.counters["ours_us"] = MiddleOf(ours).median * 1e6;
+  state.counters["plain_us"] = MiddleOf(theirs).median * 1e6;
+}
+BENCHMARK(BM_SaveAgainstPlain)->UseManualTime()->Iterations(40)->Repetitions(5);
 
 // What a save does besides the file: the hash input, its digest and the file's text.
 void BM_SaveJsonAndHash(benchmark::State& state) {
@@ -188,8 +221,9 @@ BENCHMARK(BM_LoadSaveNestedDeeply)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   return iron::bench::RunWithRatios(
       argc, argv,
-      {{"BM_SaveProgress/repeats:15/manual_time", "BM_PlainSaveSequence/repeats:15/manual_time", 1.05,
-        "SaveProgress, full record / plain digest, write, fsync, rename"},
+      {{"BM_SaveAgainstPlain/iterations:40/repeats:5/manual_time", "", 1.05,
+        "SaveProgress, full record / plain digest, write, fsync, rename", "ratio",
+        "ratio_spread"},
        {"BM_SaveJsonAndHash", "", 50000.0, "JSON and hash of a full record (ns)"},
        {"BM_LoadSaveWithManyKeys", "BM_PlainReadAndParseOfManyKeys", 2.0,
         "start-up with 50,000 unknown keys / plain read and parse"},

@@ -23,6 +23,9 @@ struct RatioCheck {
   // When set, the check reads this counter of `ours` instead of its time; with a reference,
   // the counter must be the same on both sides (the same answers, not only the same speed).
   std::string counter = {};
+  // With a counter: the counter of `ours` that gives its swing as a share of it, printed as
+  // its spread ("  spread 3.1%").
+  std::string spreadCounter = {};
 };
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -62,6 +65,15 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 // With repetitions, how far each side of a check swung (standard deviation over median), so
 // a ratio near its limit can be told apart from noise: "  spread 3.1% / 2.4%".
 inline std::string Spread(const RecordingReporter& reporter, const RatioCheck& check) {
+  if (!check.spreadCounter.empty()) {
+    auto of = reporter.counters.find(check.ours);
+    if (of == reporter.counters.end()) return "";
+    auto spread = of->second.find(check.spreadCounter);
+    if (spread == of->second.end()) return "";
+    char text[40];
+    std::snprintf(text, sizeof text, "  spread %.1f%%", 100.0 * spread->second);
+    return text;
+  }
   if (!check.counter.empty()) return "";
   const auto of = [&](const std::string& name) {
     auto sd = reporter.stddev.find(name);

@@ -49,10 +49,13 @@ std::string ReadableTypeName(const char* mangled) {
 
 std::string ReadableTypeName(const std::type_info& info) { return ReadableTypeName(info.name()); }
 
-std::uint32_t NextComponentTypeIndex() {
-  static std::uint32_t next = 0;
-  return next++;
-}
+namespace {
+std::uint32_t typeCount = 0;
+}  // namespace
+
+std::uint32_t NextComponentTypeIndex() { return typeCount++; }
+
+std::uint32_t ComponentTypeCount() { return typeCount; }
 
 [[noreturn]] void ThrowMissingReference(const char* typeName) {
   throw MissingReferenceError("A reference to a " + ReadableTypeName(typeName) +

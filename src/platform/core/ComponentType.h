@@ -3,6 +3,7 @@
 // run-time type information on the frame's paths.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@ namespace detail {
 std::string ReadableTypeName(const std::type_info& info);
 std::string ReadableTypeName(const char* mangled);
 std::uint32_t NextComponentTypeIndex();
+std::uint32_t ComponentTypeCount();  // how many component classes have an index so far
 
 // For one queried class T: for each component class (by its dense index), where the T part
 // of such a component sits from its Component part, or that it has none. A class's answer is
@@ -41,7 +43,13 @@ inline std::uint32_t exactTypeIndex = kNoTypeIndex;
 template <class T>
 T* LearnCast(Component* c, std::uint32_t typeIndex) {
   std::vector<std::int32_t>& offsets = castTable<T>.offsets;
-  if (typeIndex >= offsets.size()) offsets.resize(typeIndex + 1, CastTable::kUnknown);
+  if (typeIndex >= offsets.size()) {
+    // Room for every class in use and as many again: a lookup that meets a class it has not
+    // asked about before (a tornado catching a car) then learns without allocating mid-play.
+    const std::size_t known = std::max<std::size_t>(typeIndex + 1, ComponentTypeCount());
+    if (offsets.capacity() < known) offsets.reserve(known * 2);
+    offsets.resize(known, CastTable::kUnknown);
+  }
   T* found = dynamic_cast<T*>(c);
   offsets[typeIndex] =
       found == nullptr

@@ -43,6 +43,12 @@ std::unique_ptr<Component> GameObject::Detach(Component& component) {
   return out;
 }
 
+void GameObject::NoteDestroying(const Component& component) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i].get() == &component) NoteDestroying(i);
+  }
+}
+
 void GameObject::SetTag(std::string_view tag) {
   if (tag_ == tag) return;
   scene_->UnindexTag(*this);

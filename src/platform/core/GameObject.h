@@ -2,6 +2,10 @@
 // the components that give it behaviour. It owns its components.
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,21 +65,13 @@ class GameObject final : public Object {
   T* GetComponent() const {
     using Plain = std::remove_const_t<T>;
     if constexpr (std::is_final_v<Plain> && std::is_base_of_v<Component, Plain>) {
-      // Nothing derives from T: its own index is the whole test.
-      const std::uint32_t wanted = detail::exactTypeIndex<Plain>;
-      const std::uint32_t* indices = typeIndices_.data();
-      const std::size_t count = typeIndices_.size();
-      for (std::size_t i = 0; i < count; ++i) {
-        if (indices[i] == wanted && !components_[i]->IsBeingDestroyed()) {
-          return static_cast<Plain*>(components_[i].get());
-        }
-      }
-      return nullptr;
+      // Nothing derives from T: its own index is the whole test, and a component being
+      // destroyed carries kDestroying in its index, so it never matches.
+      const std::size_t i = FindTypeIndex(detail::exactTypeIndex<Plain>);
+      return i < components_.size() ? static_cast<Plain*>(components_[i].get()) : nullptr;
     }
     for (std::size_t i = 0; i < typeIndices_.size(); ++i) {
-      if (T* found = CastAt<T>(i); found != nullptr && !components_[i]->IsBeingDestroyed()) {
-        return found;
-      }
+      if (T* found = CastAt<T>(i)) return found;
     }
     return nullptr;
   }
@@ -146,16 +142,39 @@ class GameObject final : public Object {
 
   void Attach(std::unique_ptr<Component> component, const ComponentType& type);
   std::unique_ptr<Component> Detach(Component& component);
+  // Where `wanted` first sits in typeIndices_, or its size. Four at a time where the processor
+  // compares four at once: an object of eight components costs two tests.
+  std::size_t FindTypeIndex(std::uint32_t wanted) const {
+    const std::uint32_t* indices = typeIndices_.data();
+    const std::size_t count = typeIndices_.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi32(static_cast<int>(wanted));
+    for (; i + 4 <= count; i += 4) {
+      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+      const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, key)));
+      if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    }
+#endif
+    for (; i < count; ++i) {
+      if (indices[i] == wanted) return i;
+    }
+    return count;
+  }
+  // Marks the component at `index` as being destroyed, for the lookups by type.
+  void NoteDestroying(std::size_t index) { typeIndices_[index] |= kDestroying; }
+  void NoteDestroying(const Component& component);
+  // The component at `i` as a T; null when it is not one or is being destroyed.
   template <class T>
   T* CastAt(std::size_t i) const {
-    return ComponentCast<T>(components_[i].get(), typeIndices_[i]);
+    const std::uint32_t index = typeIndices_[i];
+    if ((index & kDestroying) != 0) return nullptr;
+    return ComponentCast<T>(components_[i].get(), index);
   }
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {
     for (std::size_t i = 0; i < typeIndices_.size(); ++i) {
-      if (T* found = CastAt<T>(i); found != nullptr && !components_[i]->IsBeingDestroyed()) {
-        out.push_back(found);
-      }
+      if (T* found = CastAt<T>(i)) out.push_back(found);
     }
   }
   void OnParentChanged();
@@ -177,7 +196,10 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::uint32_t> typeIndices_;  // beside components_, so lookups read one array
+  // Beside components_, so lookups read one array and never the components themselves; the
+  // top bit marks a component being destroyed (type indices are dense and far below it).
+  static constexpr std::uint32_t kDestroying = 1u << 31;
+  std::vector<std::uint32_t> typeIndices_;
   // The scripts that offer methods by name, in component order, each with its method table
   // (looked up once, when it was added): the only ones a message has to ask.
   struct Receiver {

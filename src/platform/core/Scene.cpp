@@ -395,6 +395,7 @@ void Scene::DestroyImmediate(GameObject& root) {
     for (std::size_t i = 0; go != nullptr && i < go->components_.size(); ++i) {
       Component& c = *go->components_[i];
       c.state_.destroying = true;
+      go->NoteDestroying(i);
       if (c.state_.awoken) GuardCallin(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
   }
@@ -431,6 +432,7 @@ void Scene::DestroyImmediate(Component& c) {
   }
   if (c.state_.live) StopBeingLive(c);
   c.state_.destroying = true;
+  go->NoteDestroying(c);
   if (c.state_.awoken) GuardCallin(c, "OnDestroy", [&] { c.OnDestroy(); });
   if (c.type().isScript) {
     auto& script = static_cast<Script&>(c);

@@ -76,6 +76,9 @@ PhysicsWorld::Body& PhysicsWorld::NewBody() {
   } else {
     slot = static_cast<int>(bodies_.size());
     bodies_.emplace_back();
+    // Every slot may come free at once; room for that now keeps freeing a body (an object
+    // switched off mid-play) from allocating.
+    freeSlots_.reserve(bodies_.capacity());
   }
   auto& owned = bodies_[static_cast<std::size_t>(slot)];
   owned = std::make_unique<Body>();

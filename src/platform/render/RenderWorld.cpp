@@ -51,6 +51,10 @@ std::uint32_t RenderWorld::NextParticleSeed() {
 
 void RenderWorld::Add(Renderer& renderer) {
   renderers_.Add(renderer, renderer.allSlot_);
+  // Every renderer may leave in one frame (a whole street switched off): room for that now,
+  // while renderers come, rather than in the frame they go.
+  const std::size_t count = renderers_.Members().size();
+  if (left_.capacity() < count) left_.reserve(count * 2);
   switch (renderer.kind()) {
     case Renderer::Kind::Mesh:
     case Renderer::Kind::SkinnedMesh: meshes_.Add(renderer, renderer.kindSlot_); break;
@@ -133,8 +137,12 @@ void RenderWorld::UpdateVisibility() {
   views.clear();
   for (const Camera* camera : cameras_) views.push_back({camera->GetFrustum(), camera});
 
-  changes.clear();
-  changes.swap(left_);
+  // Room for every renderer changing at once besides those that left: the list grows only
+  // when renderers were added, never in a frame that merely turns the camera.
+  const std::size_t most = left_.size() + renderers_.Members().size();
+  if (changes.capacity() < most) changes.reserve(most * 2);
+  changes.assign(left_.begin(), left_.end());
+  left_.clear();
   for (Renderer* renderer : renderers_.Members()) {
     Bounds box;
     bool seen = false;

@@ -269,6 +269,76 @@ TEST_F(ObjectModelTest, SendMessageWithAnArgumentThatDoesNotFitIsLogged) {
   EXPECT_TRUE(log.Contains("the argument does not fit"));
 }
 
+// A class that redefines one of its base's methods and adds one of its own: its own answer
+// wins, the base's others still answer, and the base class itself is unchanged.
+class LoudReceiver : public Receiver {
+ public:
+  int shouts = 0;
+  void Shout() { ++shouts; }
+  void LoudDamage(float amount) { received = amount * 10; }
+  const MethodTable& Methods() const override {
+    static const MethodTable table{{Method<&LoudReceiver::LoudDamage>("RecieveDamage"),
+                                    Method<&LoudReceiver::Shout>("Shout")},
+                                   &Receiver::Methods()};
+    return table;
+  }
+};
+
+TEST_F(ObjectModelTest, SendMessageFindsARedefinedMethodFirstAndInheritedOnes) {
+  GameObject* go = scene().CreateGameObject("t");
+  auto* loud = go->AddComponent<LoudReceiver>();
+  auto* plain = go->AddComponent<Receiver>();
+  go->SendMessage("RecieveDamage", 2);
+  EXPECT_FLOAT_EQ(loud->received, 20.0f);
+  EXPECT_FLOAT_EQ(plain->received, 2.0f);
+  go->SendMessage("Named", std::string("both"));
+  EXPECT_EQ(loud->text, "both");
+  EXPECT_EQ(plain->text, "both");
+  go->SendMessage("Shout");
+  EXPECT_EQ(loud->shouts, 1);
+}
+
+// Receivers come and go while a message is delivered: one destroyed by an earlier handler is
+// not called; one a handler adds joins the end of the list and hears the same message.
+class Victim : public Receiver {
+ public:
+  static inline int heard = 0;
+  void Hear(float) { ++heard; }
+  const MethodTable& Methods() const override {
+    static const MethodTable table{{Method<&Victim::Hear>("RecieveDamage")}};
+    return table;
+  }
+};
+
+class Destroyer : public Script {
+ public:
+  Ref<Victim> victim;
+  void RecieveDamage(float) {
+    if (Victim* v = victim.get()) DestroyImmediate(v);
+    if (gameObject()->GetComponent<Receiver>() == nullptr) gameObject()->AddComponent<Receiver>();
+  }
+  const MethodTable& Methods() const override {
+    static const MethodTable table{{Method<&Destroyer::RecieveDamage>("RecieveDamage")}};
+    return table;
+  }
+};
+
+TEST_F(ObjectModelTest, SendMessageFollowsReceiversDestroyedAndAddedByAHandler) {
+  Victim::heard = 0;
+  GameObject* go = scene().CreateGameObject("t");
+  go->AddComponent<Bystander>();
+  auto* destroyer = go->AddComponent<Destroyer>();
+  destroyer->victim = go->AddComponent<Victim>();
+  go->SendMessage("RecieveDamage", 1);
+  EXPECT_EQ(Victim::heard, 0);
+  auto* added = go->GetComponent<Receiver>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->calls, 1);
+  go->SendMessage("RecieveDamage", 1);
+  EXPECT_EQ(added->calls, 2);
+  EXPECT_EQ(Victim::heard, 0);
+}
+
 TEST_F(ObjectModelTest, SendMessageUpwardsVisitsEachAncestor) {
   GameObject* root = scene().CreateGameObject("root");
   GameObject* mid = scene().CreateGameObject("mid", root->transform());

@@ -82,6 +82,7 @@ TEST_F(QueryTest, HitCarriesPointNormalDistanceColliderBodyAndTransform) {
   EXPECT_EQ(hit.transform.get(), body->transform());
   ASSERT_TRUE(Physics::Raycast({4, 5, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.rigidbody.get(), nullptr) << "static";
+  EXPECT_EQ(hit.transform.get(), GameObject::Find("Layer8")->transform());
 }
 
 TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
@@ -216,6 +217,25 @@ TEST_F(QueryTest, CompoundChildrenAreHitAsThemselves) {
   EXPECT_EQ(hit.transform.get(), ship->transform());
   EXPECT_FALSE(Physics::Raycast({3, 5, 10}, {0, -1, 0}, 10, ~(1 << 9))) << "the wing's own layer";
   EXPECT_TRUE(Physics::Raycast({0, 5, 10}, {0, -1, 0}, 10, ~(1 << 9)));
+}
+
+// A trigger below a rigid body moves with it but is a body of its own: a hit on it names the
+// trigger, the rigid body, and the rigid body's transform, as a hit on a solid child does.
+TEST_F(QueryTest, ATriggerBelowABodyIsHitAsPartOfThatBody) {
+  GameObject* ship = Crate("Ship", {0, 0, 10});
+  BodyOf(ship)->SetIsKinematic(true);
+  GameObject* sensor = scene().CreateGameObject("Sensor", ship->transform());
+  sensor->transform()->SetLocalPosition({3, 0, 0});
+  sensor->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 5, 10}, {0, -1, 0}, hit, 10, Physics::AllLayers,
+                               QueryTriggerInteraction::Collide));
+  EXPECT_EQ(hit.collider.get(), sensor->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody.get(), BodyOf(ship));
+  EXPECT_EQ(hit.transform.get(), ship->transform());
+  DestroyImmediate(ship);
+  EXPECT_FALSE(Physics::Raycast({3, 5, 10}, {0, -1, 0}, 10, Physics::AllLayers,
+                                QueryTriggerInteraction::Collide));
 }
 
 TEST_F(QueryTest, SceneWithoutPhysicsFindsNothing) {
