@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -202,16 +204,17 @@ std::vector<Feeler> Feelers() {
 constexpr float kFeelerLength = 30;
 std::vector<Vector3> engineHits, rawHits;
 
-void BM_Rays_RawBullet(benchmark::State& state) {
+// The city in raw Bullet, stepped once as the engine's first frame steps its world.
+struct RawCity {
   RawWorld raw;
-  for (const Building& b : City()) {
-    raw.Add(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f), 0,
-            {b.centre.x, b.centre.y, b.centre.z});
+  RawCity() {
+    for (const Building& b : City()) {
+      raw.Add(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f), 0,
+              {b.centre.x, b.centre.y, b.centre.z});
+    }
+    raw.world.stepSimulation(kStep, 0, kStep);
   }
-  raw.world.stepSimulation(kStep, 0, kStep);
-  const std::vector<Feeler> feelers = Feelers();
-  std::vector<Vector3> hits;
-  for (auto _ : state) {
+  void Cast(const std::vector<Feeler>& feelers, std::vector<Vector3>& hits) {
     hits.clear();
     for (const Feeler& f : feelers) {
       const btVector3 from(f.origin.x, f.origin.y, f.origin.z);
@@ -227,22 +230,21 @@ void BM_Rays_RawBullet(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits.data());
   }
-  rawHits = hits;
-  state.SetItemsProcessed(state.iterations() * kShips * kFeelers);
-}
+};
 
-void BM_Rays_Engine(benchmark::State& state) {
+// The same city as the engine's static colliders, its first frame run.
+struct EngineCity {
   Engine engine;
-  Scene& scene = engine.ActiveScene();
-  for (const Building& b : City()) {
-    GameObject* go = scene.CreateGameObject("Building");
-    go->transform()->SetPosition(b.centre);
-    go->AddComponent<BoxCollider>()->SetSize(b.size);
+  EngineCity() {
+    Scene& scene = engine.ActiveScene();
+    for (const Building& b : City()) {
+      GameObject* go = scene.CreateGameObject("Building");
+      go->transform()->SetPosition(b.centre);
+      go->AddComponent<BoxCollider>()->SetSize(b.size);
+    }
+    engine.Frame(kStep);
   }
-  engine.Frame(kStep);
-  const std::vector<Feeler> feelers = Feelers();
-  std::vector<Vector3> hits;
-  for (auto _ : state) {
+  static void Cast(const std::vector<Feeler>& feelers, std::vector<Vector3>& hits) {
     hits.clear();
     for (const Feeler& f : feelers) {
       RaycastHit hit;
@@ -250,6 +252,22 @@ void BM_Rays_Engine(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits.data());
   }
+};
+
+void BM_Rays_RawBullet(benchmark::State& state) {
+  RawCity city;
+  const std::vector<Feeler> feelers = Feelers();
+  std::vector<Vector3> hits;
+  for (auto _ : state) city.Cast(feelers, hits);
+  rawHits = hits;
+  state.SetItemsProcessed(state.iterations() * kShips * kFeelers);
+}
+
+void BM_Rays_Engine(benchmark::State& state) {
+  EngineCity city;
+  const std::vector<Feeler> feelers = Feelers();
+  std::vector<Vector3> hits;
+  for (auto _ : state) city.Cast(feelers, hits);
   engineHits = hits;
   state.SetItemsProcessed(state.iterations() * kShips * kFeelers);
 }
@@ -262,6 +280,38 @@ BENCHMARK(BM_Rays_Engine)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+double SecondsOf(const auto& cast) {
+  const auto start = std::chrono::steady_clock::now();
+  cast();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The ratio itself: a busy machine swings a 2 ms batch of rays by more than the two sides
+// differ, so both cast their 512 rays in each iteration, in the order engine, raw, raw,
+// engine, and each iteration gives one ratio; the figure is the median of those ratios,
+// printed with the swing of their middle half.
+void BM_Rays_EngineAgainstRaw(benchmark::State& state) {
+  RawCity raw;
+  EngineCity ours;
+  const std::vector<Feeler> feelers = Feelers();
+  std::vector<Vector3> rawSide, ourSide;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double e1 = SecondsOf([&] { ours.Cast(feelers, ourSide); });
+    const double r1 = SecondsOf([&] { raw.Cast(feelers, rawSide); });
+    const double r2 = SecondsOf([&] { raw.Cast(feelers, rawSide); });
+    const double e2 = SecondsOf([&] { ours.Cast(feelers, ourSide); });
+    state.SetIterationTime(e1 + r1 + r2 + e2);
+    ratios.push_back((e1 + e2) / (r1 + r2));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const auto at = [&](double q) { return ratios[static_cast<std::size_t>(q * (ratios.size() - 1))]; };
+  state.counters["ratio"] = at(0.5);
+  state.counters["ratio_spread"] = (at(0.75) - at(0.25)) / 2 / at(0.5);
+  state.counters["hits_differ"] = ourSide == rawSide ? 0 : 1;  // the same work on both sides
+}
+BENCHMARK(BM_Rays_EngineAgainstRaw)->UseManualTime()->Iterations(200)->Repetitions(5);
 
 float LargestDifference(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
   if (a.size() != b.size()) return INFINITY;
@@ -304,8 +354,11 @@ int main(int argc, char** argv) {
                                   {"BM_Step_Engine/3000/iterations:100/repeats:5",
                                    "BM_Step_RawBullet/3000/iterations:100/repeats:5", 1.1,
                                    "fixed step, 3000 bodies, engine / raw Bullet"},
-                                  {"BM_Rays_Engine/repeats:9", "BM_Rays_RawBullet/repeats:9", 1.1,
-                                   "512 feeler rays, engine / raw rayTest"}},
+                                  {"BM_Rays_EngineAgainstRaw/iterations:200/repeats:5/manual_time",
+                                   "", 1.1, "512 feeler rays, engine / raw rayTest", "ratio",
+                                   "ratio_spread"},
+                                  {"BM_Rays_EngineAgainstRaw/iterations:200/repeats:5/manual_time",
+                                   "", 0.0, "  and the hits of both sides differ", "hits_differ"}},
                                  iron::bench::Repetitions::Interleaved);
   const bool same = iron::ReportSameResults();
   return status != 0 || !same ? 1 : 0;
