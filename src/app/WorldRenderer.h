@@ -31,6 +31,8 @@ class WorldRenderer {
   // Clears the whole surface to a colour, for frames without a camera.
   static void ClearSurface(int width, int height, Color color);
   const MeshBufferCache& Meshes() const { return meshes_; }
+  // Times the sun's kept map of unmoving casters has been drawn.
+  int KeptShadowRedraws() const { return shadows_.KeptRedraws(); }
 
  private:
   struct MeshUniforms {
