@@ -6,50 +6,28 @@
 
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "core/SaveData.h"
-#include "core/SaveLoad.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "player/Handler.h"
-#include "scenes/gameplay/GamePlayScene.h"
-#include "support/EngineFixture.h"
+#include "scenes/gameplay/GamePlayFixture.h"
 #include "weapons/IKControl.h"
 #include "weapons/aimNshoot.h"
 
 namespace iron {
 namespace {
 
-class AimViewTest : public testing::EngineTest {
+class AimViewTest : public testing::GamePlayTest {
  protected:
   AimViewTest() {
-    GameManager::ResetForTests();
-    engine().Scenes().Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
-    GameManager& session = GameManager::Instance();
-    session.StartSession();
-    SaveData::Instance->Level = 1;
-    SaveLoad::SaveProgress();
-    session.CurrentLevel = 1;
-    engine().Scenes().LoadNow(kGamePlaySceneName);
-    Step();
-    robot = Handler::Instance->Robot_Player.get();
+    robot = Play(1).Robot_Player.get();
     aim = robot->GetComponent<aimNshoot>();
     hands = robot->GetComponent<IKControl>();
     anim = robot->GetComponent<Animator>();
     StepSeconds(0.5f);
   }
-  ~AimViewTest() override { GameManager::ResetForTests(); }
 
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
-  void Tap(KeyCode key) {
-    Input::Queue().Push(InputEvent::Key(key, true));
-    Step();
-    Input::Queue().Push(InputEvent::Key(key, false));
-    Step();
-  }
   static void Look(float x, float y) {
     Input::Queue().Push(InputEvent::Pad(PadAxis::RightX, x));
     Input::Queue().Push(InputEvent::Pad(PadAxis::RightY, y));
@@ -141,9 +119,9 @@ TEST_F(AimViewTest, TheStickStepsTheAimingRobotAboutWithoutTurningIt) {
   const Vector3 start = robot->transform()->Position();
   const Vector3 facing = robot->transform()->Forward();
   const Vector3 right = robot->transform()->Right();
-  Input::Queue().Push(InputEvent::Key(KeyCode::D, true));
+  Key(KeyCode::D, true);
   StepSeconds(1.0f);
-  Input::Queue().Push(InputEvent::Key(KeyCode::D, false));
+  Key(KeyCode::D, false);
   StepSeconds(0.3f);
   const Vector3 moved = robot->transform()->Position() - start;
   EXPECT_GT(Vector3::Dot(moved, right), 1.5f) << "D steps to the right";
