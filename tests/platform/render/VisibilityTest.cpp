@@ -218,19 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
                        mesh->SetBounds(Bounds({0, 1, 0}, {2, 2, 2}));
                      },
                      {0, 1, 10}, {2, 2, 2}},
-        BoundsChange{"its filter's own copy is reshaped",
+        BoundsChange{"a copy the filter owns is reshaped",
                      [](MeshRenderer& r, Transform&) {
                        auto mesh = r.GetComponent<MeshFilter>()->mesh();
                        (void)r.bounds();
                        mesh->SetBounds(Bounds({0, 1, 0}, {2, 2, 2}));
                      },
                      {0, 1, 10}, {2, 2, 2}},
-        BoundsChange{"its filter is given a mesh of its own",
+        BoundsChange{"the filter is given a mesh of its own",
                      [](MeshRenderer& r, Transform&) {
                        r.GetComponent<MeshFilter>()->SetMesh(TallBox());
                      },
                      {0, 0, 10}, {1, 3, 1}},
-        BoundsChange{"its filter goes",
+        BoundsChange{"the filter goes",
                      [](MeshRenderer& r, Transform&) {
                        r.gameObject()->scene()->DestroyImmediate(*r.GetComponent<MeshFilter>());
                      },
