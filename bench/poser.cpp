@@ -7,14 +7,12 @@
 // robot in play that does: two solves a frame), so a solve's cost reads against a pose's.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "bench/support/RatioReporter.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -23,22 +21,6 @@
 #include "platform/core/Scene.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/kit/ModelPoser.h"
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-// Every allocation of the program is counted, so the benchmark can show a frame makes none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace iron {
 namespace {
@@ -88,7 +70,7 @@ struct Herd {
 void BM_Pose200Models(benchmark::State& state) {
   Herd herd;
   const std::uint64_t hashesBefore = Name::RuntimeHashCount();
-  const std::uint64_t allocationsBefore = allocations.load();
+  const std::uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     for (ModelPoser* poser : herd.posers) poser->LateUpdate();
   }
@@ -96,7 +78,7 @@ void BM_Pose200Models(benchmark::State& state) {
   state.counters["string_hashes_per_frame"] =
       static_cast<double>(Name::RuntimeHashCount() - hashesBefore) / frames;
   state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / frames;
+      static_cast<double>(bench::Allocations() - allocationsBefore) / frames;
 }
 BENCHMARK(BM_Pose200Models)->Unit(benchmark::kMicrosecond);
 
@@ -124,7 +106,7 @@ void BM_PoseAndBendArms200Models(benchmark::State& state) {
   Herd herd;
   const std::vector<ArmJoints> arms = ArmsOf(herd);
   const std::uint64_t hashesBefore = Name::RuntimeHashCount();
-  const std::uint64_t allocationsBefore = allocations.load();
+  const std::uint64_t allocationsBefore = bench::Allocations();
   float sway = 0;
   for (auto _ : state) {
     for (ModelPoser* poser : herd.posers) poser->LateUpdate();
@@ -142,7 +124,7 @@ void BM_PoseAndBendArms200Models(benchmark::State& state) {
   state.counters["string_hashes_per_frame"] =
       static_cast<double>(Name::RuntimeHashCount() - hashesBefore) / frames;
   state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / frames;
+      static_cast<double>(bench::Allocations() - allocationsBefore) / frames;
 }
 BENCHMARK(BM_PoseAndBendArms200Models)->Unit(benchmark::kMicrosecond);
 
