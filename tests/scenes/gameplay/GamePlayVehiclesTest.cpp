@@ -45,12 +45,6 @@ class ShellTarget : public Script {
 
 class GamePlayVehiclesTest : public testing::GamePlayTest {
  protected:
-  void Hold(KeyCode key, float seconds) {
-    Key(key, true);
-    StepSeconds(seconds);
-    Key(key, false);
-    Step();
-  }
   static VehicleBoarding& Boarding() {
     return *GameObject::Find("Vehicles")->GetComponent<VehicleBoarding>();
   }
