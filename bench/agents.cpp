@@ -9,11 +9,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "bench/support/FrameSplit.h"
-#include "bench/support/RatioReporter.h"
+#include "bench/support/PairReporter.h"
 #include "enemies/AIBehaviours.h"
 #include "enemies/AIManager.h"
 #include "enemies/FlyingAIPathfinding.h"
@@ -200,22 +199,12 @@ BENCHMARK(BM_Agents60Ships8_BodiesOnly)
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  using iron::bench::RecordingReporter;
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto& ms = reporter.nsPerIteration;  // in the benchmarks' unit, milliseconds
-  const auto awake = ms.find("BM_Agents60Ships8_GameSide/iterations:500/repeats:3/manual_time");
-  const auto bodies = ms.find("BM_Agents60Ships8_BodiesOnly/iterations:500/repeats:3/manual_time");
-  if (awake == ms.end() || bodies == ms.end()) return 0;
-  const double own = awake->second - bodies->second;
-  const bool within = own <= iron::kOwnLimitMs;
-  std::printf("\n%-60s %8s %8s\n", "figure", "value", "limit");
-  std::printf("%-60s %8.3f\n", "60 agents + 8 ships, frame less physics and crowd (ms)", awake->second);
-  std::printf("%-60s %8.3f\n", "  of which their bodies without brains (ms)", bodies->second);
-  std::printf("%-60s %8.3f %8.2f %s\n", "  the game's components: agents, ships, animators (ms)", own,
-              iron::kOwnLimitMs, within ? "ok" : "OVER");
-  return within ? 0 : 1;
+  return iron::bench::RunPairFigures(
+      argc, argv,
+      {.with = "BM_Agents60Ships8_GameSide/iterations:500/repeats:3/manual_time",
+       .without = "BM_Agents60Ships8_BodiesOnly/iterations:500/repeats:3/manual_time",
+       .withLabel = "60 agents + 8 ships, frame less physics and crowd (ms)",
+       .withoutLabel = "  of which their bodies without brains (ms)",
+       .differenceLabel = "  the game's components: agents, ships, animators (ms)",
+       .limit = iron::kOwnLimitMs});
 }

@@ -4,10 +4,9 @@
 // without attacking gives the frame to compare with; the difference is what the fire costs.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/PairReporter.h"
 #include "enemies/Dragon.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -101,21 +100,12 @@ BENCHMARK(BM_Dragon_Hovering)->Unit(benchmark::kMillisecond)->Iterations(kFrames
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  using iron::bench::RecordingReporter;
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto& ms = reporter.nsPerIteration;
-  const auto attacking = ms.find("BM_Dragon_Attacking/iterations:600/repeats:3");
-  const auto hovering = ms.find("BM_Dragon_Hovering/iterations:600/repeats:3");
-  if (attacking == ms.end() || hovering == ms.end()) return 0;
-  const double own = attacking->second - hovering->second;
-  const bool within = own <= iron::kOwnLimitMs;
-  std::printf("\n%-60s %8s %8s\n", "figure", "value", "limit");
-  std::printf("%-60s %8.3f\n", "dragon breathing fire and throwing fire balls, frame (ms)", attacking->second);
-  std::printf("%-60s %8.3f\n", "  the same dragon hovering (ms)", hovering->second);
-  std::printf("%-60s %8.3f %8.2f %s\n", "  the fire's share (ms)", own, iron::kOwnLimitMs, within ? "ok" : "OVER");
-  return within ? 0 : 1;
+  return iron::bench::RunPairFigures(
+      argc, argv,
+      {.with = "BM_Dragon_Attacking/iterations:600/repeats:3",
+       .without = "BM_Dragon_Hovering/iterations:600/repeats:3",
+       .withLabel = "dragon breathing fire and throwing fire balls, frame (ms)",
+       .withoutLabel = "  the same dragon hovering (ms)",
+       .differenceLabel = "  the fire's share (ms)",
+       .limit = iron::kOwnLimitMs});
 }

@@ -7,12 +7,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "bench/support/FrameSplit.h"
-#include "bench/support/RatioReporter.h"
+#include "bench/support/PairReporter.h"
 #include "enemies/BaseBehaviour.h"
 #include "enemies/FieldOfView.h"
 #include "platform/animation/Animator.h"
@@ -185,24 +184,14 @@ BENCHMARK(BM_EnemyBlock200_BodiesOnly)
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  using iron::bench::RecordingReporter;
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto& ms = reporter.nsPerIteration;  // in the benchmarks' unit, milliseconds
-  const auto brains = ms.find("BM_EnemyBlock200_GameSide/iterations:500/repeats:3/manual_time");
-  const auto bodies = ms.find("BM_EnemyBlock200_BodiesOnly/iterations:500/repeats:3/manual_time");
-  if (brains == ms.end() || bodies == ms.end()) return 0;
-  const double whole = brains->second;
-  const double own = whole - bodies->second;
-  const bool within = whole <= iron::kGameSideLimitMs;
-  // Under the header the ratio tables of the other programs use, so scripts/bench lists it.
-  std::printf("\n%-60s %8s %8s\n", "ratio", "value", "limit");
-  std::printf("%-60s %8.3f %8.2f %s\n", "200 enemies, frame less physics and crowd (ms)", whole,
-              iron::kGameSideLimitMs, within ? "ok" : "OVER");
-  std::printf("%-60s %8.3f\n", "  of which their bodies without brains (ms)", bodies->second);
-  std::printf("%-60s %8.3f\n", "  of which their components: eyes, loops, animators (ms)", own);
-  return within ? 0 : 1;
+  // In the benchmarks' unit, milliseconds.
+  return iron::bench::RunPairFigures(
+      argc, argv,
+      {.with = "BM_EnemyBlock200_GameSide/iterations:500/repeats:3/manual_time",
+       .without = "BM_EnemyBlock200_BodiesOnly/iterations:500/repeats:3/manual_time",
+       .withLabel = "200 enemies, frame less physics and crowd (ms)",
+       .withoutLabel = "  of which their bodies without brains (ms)",
+       .differenceLabel = "  of which their components: eyes, loops, animators (ms)",
+       .limit = iron::kGameSideLimitMs,
+       .judged = iron::bench::PairFigures::Judged::With});
 }

@@ -1,17 +1,14 @@
 // What one frame costs: component lookups by type, interface layout after a change and when
 // nothing changed, and the headless gameplay frame, in time and in heap allocations (counted
-// by the allocator below, which this program puts in place of the standard one).
+// by the counting allocator, which this program puts in place of the standard one).
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "bench/support/RatioReporter.h"
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
@@ -24,51 +21,6 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiBuilder.h"
 #include "scenes/GameScenes.h"
-
-namespace {
-std::uint64_t allocations = 0;
-// With IRONSHIFT_ALLOC_TRACE set, each allocation made while `tracing` prints its call stack,
-// which is how to find what a steady frame allocates.
-bool tracing = false;
-bool inTrace = false;
-
-void Trace() {
-  if (!tracing || inTrace) return;
-  inTrace = true;
-  void* frames[24];
-  const int depth = backtrace(frames, 24);
-  static const char kLine[] = "---- allocation\n";
-  (void)!write(2, kLine, sizeof kLine - 1);
-  backtrace_symbols_fd(frames, depth, 2);
-  inTrace = false;
-}
-}  // namespace
-
-// The replacements below pair malloc with free themselves; the compiler, seeing the standard
-// names, takes them for the standard pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  Trace();
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  Trace();
-  return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace iron {
 namespace {
@@ -120,10 +72,10 @@ struct LayoutScene {
 
 void BM_UiLayout_Steady(benchmark::State& state) {
   LayoutScene ui;
-  const std::uint64_t before = allocations;
+  const std::uint64_t before = bench::Allocations();
   for (auto _ : state) ui.events->LayoutCanvases();
   state.counters["allocations"] =
-      static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+      bench::AllocationsPer(before, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UiLayout_Steady);
 
@@ -170,25 +122,26 @@ constexpr int kMeasuredFrames = 300;
 void BM_GameplayFrame_Headless(benchmark::State& state) {
   GameplayRun run;
   Scene& scene = run.engine->ActiveScene();
-  tracing = std::getenv("IRONSHIFT_ALLOC_TRACE") != nullptr;
-  const std::uint64_t before = allocations;
+  const std::uint64_t before = bench::Allocations();
   std::uint64_t steadyAllocations = 0, steadyFrames = 0;
   FrameProfile phases;
   run.engine->SetProfiling(true);
-  for (auto _ : state) {
-    const std::uint64_t turnover = scene.ObjectTurnover();
-    const std::uint64_t at = allocations;
-    run.engine->Frame(1.0f / 60.0f);
-    const FrameProfile& profile = run.engine->LastFrameProfile();
-    for (int p = 0; p < FrameProfile::kPhases; ++p) phases.seconds[p] += profile.seconds[p];
-    const bool steady = scene.ObjectTurnover() == turnover;
-    // Each frame's traces end with a line that says whether the frame counts as steady.
-    if (tracing) (void)!write(2, steady ? "==== steady\n" : "==== churn\n", steady ? 11 : 10);
-    if (!steady) continue;
-    steadyAllocations += allocations - at;
-    ++steadyFrames;
-  }
-  tracing = false;
+  {
+    const bench::AllocationTrace trace;
+    for (auto _ : state) {
+      const std::uint64_t turnover = scene.ObjectTurnover();
+      const std::uint64_t at = bench::Allocations();
+      run.engine->Frame(1.0f / 60.0f);
+      const FrameProfile& profile = run.engine->LastFrameProfile();
+      for (int p = 0; p < FrameProfile::kPhases; ++p) phases.seconds[p] += profile.seconds[p];
+      const bool steady = scene.ObjectTurnover() == turnover;
+      // Each frame's traces end with a line that says whether the frame counts as steady.
+      trace.Mark(steady ? "==== steady\n" : "==== churn\n");
+      if (!steady) continue;
+      steadyAllocations += bench::Allocations() - at;
+      ++steadyFrames;
+    }
+  }  // the trace stops here: what follows is the benchmark's own
   if (Time::TimeScale() <= 0) {
     state.SkipWithError("the level ended inside the measured frames");
     return;
@@ -197,7 +150,7 @@ void BM_GameplayFrame_Headless(benchmark::State& state) {
     return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0;
   };
   state.counters["allocations"] =
-      perFrame(allocations - before, static_cast<std::uint64_t>(state.iterations()));
+      perFrame(bench::Allocations() - before, static_cast<std::uint64_t>(state.iterations()));
   state.counters["steady_allocations"] = perFrame(steadyAllocations, steadyFrames);
   state.counters["steady_frames"] = static_cast<double>(steadyFrames);
   state.counters["objects"] = static_cast<double>(scene.ObjectCount());

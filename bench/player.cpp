@@ -4,36 +4,17 @@
 // numbers. A steady frame must allocate nothing and hash no strings.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <charconv>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "bench/support/RatioReporter.h"
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "player/Handler.h"
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions, on malloc and free as the default
-// ones are; GCC's pairing check can't see that through the replacement.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace iron {
 namespace {
@@ -67,7 +48,7 @@ struct Level {
 void BM_HandlerFrame_40Enemies(benchmark::State& state) {
   Level level;
   const std::uint64_t hashesBefore = Name::RuntimeHashCount();
-  const std::uint64_t allocationsBefore = allocations.load();
+  const std::uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     level.handler->Update();
     ++level.handler->score;  // the score text changes every frame
@@ -76,7 +57,7 @@ void BM_HandlerFrame_40Enemies(benchmark::State& state) {
   state.counters["string_hashes_per_frame"] =
       static_cast<double>(Name::RuntimeHashCount() - hashesBefore) / frames;
   state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / frames;
+      static_cast<double>(bench::Allocations() - allocationsBefore) / frames;
 }
 BENCHMARK(BM_HandlerFrame_40Enemies)->Unit(benchmark::kMicrosecond);
 

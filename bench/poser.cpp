@@ -2,39 +2,25 @@
 // running, kicks, punches, a throw, hits, deaths, flying, the form-change folds, some of them
 // mid-blend), each posed by its ModelPoser. The posing of all 200 must stay within 0.3 ms a
 // frame, hash no strings and allocate nothing. Beside it, the floor: writing the same joints'
-// rotations from a precomputed table.
+// rotations from a precomputed table; and the same crowd with both arms of every robot bent
+// to a goal after the pose, as the player's robot holds its rifle in the aim view (the one
+// robot in play that does: two solves a frame), so a solve's cost reads against a pose's.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
+#include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "bench/support/RatioReporter.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/TwoBoneIK.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "scenes/kit/ModelKit.h"
 #include "scenes/kit/ModelPoser.h"
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-// Every allocation of the program is counted, so the benchmark can show a frame makes none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace iron {
 namespace {
@@ -84,7 +70,7 @@ struct Herd {
 void BM_Pose200Models(benchmark::State& state) {
   Herd herd;
   const std::uint64_t hashesBefore = Name::RuntimeHashCount();
-  const std::uint64_t allocationsBefore = allocations.load();
+  const std::uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     for (ModelPoser* poser : herd.posers) poser->LateUpdate();
   }
@@ -92,9 +78,55 @@ void BM_Pose200Models(benchmark::State& state) {
   state.counters["string_hashes_per_frame"] =
       static_cast<double>(Name::RuntimeHashCount() - hashesBefore) / frames;
   state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / frames;
+      static_cast<double>(bench::Allocations() - allocationsBefore) / frames;
 }
 BENCHMARK(BM_Pose200Models)->Unit(benchmark::kMicrosecond);
+
+// One robot's arm as the aim view bends it: shoulder, elbow and fist.
+struct ArmJoints {
+  Transform* upper;
+  Transform* lower;
+  Transform* hand;
+  float side;
+};
+
+std::vector<ArmJoints> ArmsOf(const Herd& herd) {
+  std::vector<ArmJoints> arms;
+  for (ModelPoser* poser : herd.posers) {
+    for (const char* side : {"Left", "Right"}) {
+      Transform* upper = poser->transform()->Find(std::string("Hips/") + side + "Arm");
+      Transform* lower = upper->Find(std::string(side) + "Forearm");
+      arms.push_back({upper, lower, lower->Find("Fist"), side[0] == 'L' ? -1.0f : 1.0f});
+    }
+  }
+  return arms;
+}
+
+void BM_PoseAndBendArms200Models(benchmark::State& state) {
+  Herd herd;
+  const std::vector<ArmJoints> arms = ArmsOf(herd);
+  const std::uint64_t hashesBefore = Name::RuntimeHashCount();
+  const std::uint64_t allocationsBefore = bench::Allocations();
+  float sway = 0;
+  for (auto _ : state) {
+    for (ModelPoser* poser : herd.posers) poser->LateUpdate();
+    // The grips move a little each frame, as the view does.
+    sway = sway > 0.2f ? 0 : sway + 0.01f;
+    for (const ArmJoints& arm : arms) {
+      const Transform& body = *arm.upper->Parent()->Parent();
+      const Vector3 goal = body.TransformPoint({0.2f * arm.side + sway, 1.35f, 0.35f});
+      const Vector3 hint = arm.upper->Position() + body.TransformDirection({arm.side, -0.8f, -0.4f});
+      TwoBoneIK::Apply(*arm.upper, *arm.lower, *arm.hand, goal, hint, 1);
+    }
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["solves_per_frame"] = static_cast<double>(arms.size());
+  state.counters["string_hashes_per_frame"] =
+      static_cast<double>(Name::RuntimeHashCount() - hashesBefore) / frames;
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) / frames;
+}
+BENCHMARK(BM_PoseAndBendArms200Models)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same joints given rotations already worked out.
 void BM_WriteJointRotations200(benchmark::State& state) {
@@ -132,5 +164,11 @@ BENCHMARK(BM_WriteJointRotations200)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   return iron::bench::RunWithRatios(
       argc, argv,
-      {{"BM_Pose200Models", "", 300.0, "posing 200 kit robots from their animators (us)"}});
+      {{"BM_Pose200Models", "", 300.0, "posing 200 kit robots from their animators (us)"},
+       {"BM_PoseAndBendArms200Models", "BM_Pose200Models", 3.0,
+        "posing 200 robots and bending their 400 arms / posing alone"},
+       {"BM_PoseAndBendArms200Models", "", 0.0, "allocations in a frame of posing and bending",
+        "allocations_per_frame"},
+       {"BM_PoseAndBendArms200Models", "", 0.0, "strings hashed in a frame of posing and bending",
+        "string_hashes_per_frame"}});
 }

@@ -7,10 +7,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
-#include "bench/support/RatioReporter.h"
+#include "bench/support/PairReporter.h"
 #include "enemies/FlyingAIPathfinding.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameSystem.h"
@@ -155,22 +154,12 @@ BENCHMARK(BM_Ships8_Hanging)
 }  // namespace iron
 
 int main(int argc, char** argv) {
-  using iron::bench::RecordingReporter;
-  iron::Debug::SetStderrLevel(iron::LogLevel::Error);
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto& ms = reporter.nsPerIteration;
-  const auto flying = ms.find("BM_Ships8_GameSide/iterations:500/repeats:3/manual_time");
-  const auto hanging = ms.find("BM_Ships8_Hanging/iterations:500/repeats:3/manual_time");
-  if (flying == ms.end() || hanging == ms.end()) return 0;
-  const double own = flying->second - hanging->second;
-  const bool within = own <= iron::kOwnLimitMs;
-  std::printf("\n%-60s %8s %8s\n", "figure", "value", "limit");
-  std::printf("%-60s %8.3f\n", "8 ships, frame less physics (ms)", flying->second);
-  std::printf("%-60s %8.3f\n", "  of which the ships hanging without flight (ms)", hanging->second);
-  std::printf("%-60s %8.3f %8.2f %s\n", "  flight, feelers and firing (ms)", own, iron::kOwnLimitMs,
-              within ? "ok" : "OVER");
-  return within ? 0 : 1;
+  return iron::bench::RunPairFigures(
+      argc, argv,
+      {.with = "BM_Ships8_GameSide/iterations:500/repeats:3/manual_time",
+       .without = "BM_Ships8_Hanging/iterations:500/repeats:3/manual_time",
+       .withLabel = "8 ships, frame less physics (ms)",
+       .withoutLabel = "  of which the ships hanging without flight (ms)",
+       .differenceLabel = "  flight, feelers and firing (ms)",
+       .limit = iron::kOwnLimitMs});
 }

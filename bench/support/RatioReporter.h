@@ -48,8 +48,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, double> nsPerIteration;
   std::map<std::string, std::map<std::string, double>> counters;
-  std::map<std::string, std::string> skipped;
-  std::map<std::string, double> stddev;  // with repetitions: the spread of each benchmark  // benchmarks that stopped with an error, and why
+  std::map<std::string, std::string> skipped;  // benchmarks that stopped with an error, and why
+  std::map<std::string, double> stddev;         // with repetitions: the spread of each benchmark
 
  private:
   void Record(const std::string& name, const Run& run) {
@@ -80,14 +80,12 @@ inline std::string Spread(const RecordingReporter& reporter, const RatioCheck& c
   return "  spread " + ours + (theirs.empty() ? "" : " / " + theirs);
 }
 
-// Returns the process exit status: 0, or 1 when a ratio is over its limit or one of its
-// benchmarks was skipped (a check that cannot be made is not a check that passed).
 enum class Repetitions { InOrder, Interleaved };
 
-// Interleaved: the repetitions of the benchmarks take turns, so a busy machine or a drifting
-// disk slows both sides of a ratio alike.
-inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& checks,
-                         Repetitions repetitions = Repetitions::InOrder) {
+// Runs the program's benchmarks into `reporter`. Interleaved: the repetitions of the
+// benchmarks take turns, so a busy machine or a drifting disk slows both sides of a ratio alike.
+inline void RunBenchmarks(int argc, char** argv, RecordingReporter& reporter,
+                          Repetitions repetitions = Repetitions::InOrder) {
   // The benchmarks feed bad input on purpose at times; only errors belong beside the figures.
   Debug::SetStderrLevel(LogLevel::Error);
   std::vector<char*> args(argv, argv + argc);
@@ -95,11 +93,21 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& c
   if (repetitions == Repetitions::Interleaved) args.insert(args.begin() + 1, interleave);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+}
+
+// The header of every program's table; scripts/bench prints each log from this line on.
+inline void PrintTableHeader() { std::printf("\n%-60s %8s %8s\n", "ratio", "value", "limit"); }
+
+// Returns the process exit status: 0, or 1 when a ratio is over its limit or one of its
+// benchmarks was skipped (a check that cannot be made is not a check that passed).
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& checks,
+                         Repetitions repetitions = Repetitions::InOrder) {
+  RecordingReporter reporter;
+  RunBenchmarks(argc, argv, reporter, repetitions);
   int status = 0;
-  std::printf("\n%-60s %8s %8s\n", "ratio", "value", "limit");
+  PrintTableHeader();
   for (const RatioCheck& check : checks) {
     const auto skip = [&](const std::string& name) {
       auto it = reporter.skipped.find(name);

@@ -66,6 +66,12 @@ std::string AutoPlayer::Summary() const {
          std::to_string(bot_.Shots()) + " shots";
 }
 
+std::string AutoPlayer::Report(long long frames, const std::string& sceneName) const {
+  const std::string after = " after " + std::to_string(frames) + " frames";
+  if (!outcome_) return "autoplay: no outcome" + after + " in scene '" + sceneName + "'";
+  return "autoplay: " + *outcome_ + after + ": " + Summary();
+}
+
 void AutoPlayer::BeforeFrame(float realDelta) {
   if (releasePending_) {
     // The release goes a frame after the press, as a real click does.

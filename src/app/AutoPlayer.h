@@ -35,6 +35,10 @@ class AutoPlayer {
   const LevelBot& Bot() const { return bot_; }
   // "14 kills, 6 pickups, 3 transformations, 212 shots".
   std::string Summary() const;
+  // The run's one closing line ("autoplay: Level 2 complete after 5210 frames: ..."), after
+  // `frames` frames in the scene named; the exit status goes with it: 0 for a won level.
+  std::string Report(long long frames, const std::string& sceneName) const;
+  int ExitStatus() const { return Won() ? 0 : 1; }
 
  private:
   bool ClickFirstAvailable();

@@ -36,6 +36,8 @@ namespace {
 
 // While minimised nothing is drawn and vsync no longer paces the loop.
 constexpr Uint32 kHiddenFrameDelayMs = 16;
+// A bot's run in the window stays on the level's outcome panel this long before it closes.
+constexpr double kAutoplayLingerSeconds = 3;
 
 double Seconds(Uint64 from, Uint64 to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -72,6 +74,7 @@ class DesktopRunner {
   bool ScreenshotDue() const;
   bool WriteScreenshot(const std::string& path);
   int Finish(int status);
+  bool AutoplayDone(double delta);
 
   RunOptions options_;
   std::unique_ptr<DesktopWindow> window_;
@@ -96,6 +99,8 @@ class DesktopRunner {
   bool fullscreenSetting_ = false;
   // --autoplay in the window: the scripted player plays while a person watches.
   std::unique_ptr<AutoPlayer> autoplay_;
+  long long autoplayEndFrame_ = 0;
+  double autoplayLinger_ = 0;
 };
 
 bool DesktopRunner::OpenWindow() {
@@ -284,6 +289,7 @@ int DesktopRunner::Run() {
       window_->Present();
     }
     if (frames_ && frame_ >= *frames_) quit_ = true;
+    if (AutoplayDone(delta)) quit_ = true;
   }
   if (!options_.screenshot.empty()) {
     if (!screenshotWritten_) {
@@ -293,6 +299,11 @@ int DesktopRunner::Run() {
       return Finish(1);
     }
     std::printf("ironshift: wrote %s at frame %lld\n", options_.screenshot.c_str(), frame_);
+  }
+  if (autoplay_) {
+    std::printf("%s\n", autoplay_->Report(autoplayEndFrame_ ? autoplayEndFrame_ : frame_,
+                                          engine_->ActiveScene().Name()).c_str());
+    return Finish(autoplay_->ExitStatus());
   }
   return Finish(0);
 }
@@ -306,6 +317,15 @@ int DesktopRunner::Finish(int status) {
   }
   std::fflush(stdout);
   return status;
+}
+
+// Once the bot's level has ended the panel shows for a moment, then the run closes with the
+// bot's line and status, as it does headless.
+bool DesktopRunner::AutoplayDone(double delta) {
+  if (!autoplay_ || !autoplay_->Outcome()) return false;
+  if (autoplayEndFrame_ == 0) autoplayEndFrame_ = frame_;
+  autoplayLinger_ += delta;
+  return autoplayLinger_ >= kAutoplayLingerSeconds;
 }
 
 }  // namespace

@@ -64,14 +64,8 @@ int Autoplay(Engine& engine, const RunOptions& options) {
   }
   StoredSettings::Flush();
   clock.Report();
-  if (!player.Outcome()) {
-    std::printf("autoplay: no outcome after %d frames in scene '%s'\n", frame,
-                engine.ActiveScene().Name().c_str());
-    return 1;
-  }
-  std::printf("autoplay: %s after %d frames: %s\n", player.Outcome()->c_str(), frame,
-              player.Summary().c_str());
-  return player.Won() ? 0 : 1;
+  std::printf("%s\n", player.Report(frame, engine.ActiveScene().Name()).c_str());
+  return player.ExitStatus();
 }
 
 // Runs the frames asked for (a replay's own length by default).

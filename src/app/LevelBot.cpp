@@ -35,15 +35,28 @@ constexpr float kStrikeArc = 30;  // degrees off the foe within which a strike i
 constexpr float kStrikeEvery = 0.4f;  // seconds between the combo's steps
 constexpr float kBlastReach = 7;  // metres within which a heavy punch's blast reaches a foe
 constexpr float kBlastEvery = 1.5f;  // seconds between heavy punches
+// On the way to a foe beyond the fists the robot fires its shoulder shotgun (Q) when facing it.
+constexpr float kShotgunFrom = 3.5f, kShotgunTo = 15;
+constexpr float kShotgunArc = 10;
+constexpr float kShotgunEvery = 1;
 constexpr float kPickupGrab = 2.5f;  // a pickup chased this close that vanishes was taken
 // The dragon fights low over the street: it dives (C) to a few metres up, breathes fire (F)
 // on a foe close ahead and throws fire balls (E), which fall some 12 m ahead at that height,
 // at one farther off.
 constexpr float kFightHeight = 3;
-constexpr float kBallFrom = 7, kBallTo = 16;  // metres to the foe within which it throws
-constexpr float kBallStandOff = 12;           // how far it flies off when too close
+constexpr float kBallFrom = 6, kBallTo = 11;  // metres to the foe within which it throws
+constexpr float kBallStandOff = 9;            // how far it flies off when too close
 constexpr float kBallEvery = 1.2f;
 constexpr float kBallArc = 8;  // degrees off the foe within which a throw is worth it
+// The dragon flies fast and turns wide: near the next point of its way it slows, and turns on
+// the spot when that point is off to a side, so it does not circle round a marker.
+constexpr float kFlyerSlowWithin = 25;
+constexpr float kFlyerTurnOnTheSpot = 35;
+// Throws that have not brought the foe down (a wall or a parked car may be in the way) send
+// the dragon round to another side of it for a while.
+constexpr int kThrowsBeforeCircling = 6;
+constexpr float kCircleSeconds = 2.5f;
+constexpr float kCircleRadius = 10;
 constexpr float kBreathReach = 8;
 constexpr float kBreathArc = 25;
 constexpr float kBreathEvery = 3;
@@ -104,6 +117,7 @@ bool LevelBot::BeforeFrame(float realDelta) {
         ReleaseAll();
         break;
       }
+      flying_ = form->GetComponentInChildren<Dragon>() != nullptr;
       CountPickup();
       Vector3 goal;
       const bool hasGoal = NextGoal(*form, goal);
@@ -205,14 +219,16 @@ void LevelBot::Fight(const GameObject& form, GameObject& foe, float realDelta) {
   const Vector3 to = Flat(foe.transform()->Position() - t->Position());
   sinceAttack_ += realDelta;
   sinceBlast_ += realDelta;
+  sinceShot_ += realDelta;
   if (std::find(fought_.begin(), fought_.end(), &foe) == fought_.end()) fought_.push_back(&foe);
-  if (form.GetComponentInChildren<Dragon>() != nullptr) return FightFromTheAir(form, foe, realDelta);
+  if (flying_) return FightFromTheAir(form, foe, realDelta);
   if (to.Magnitude() <= kBlastReach && sinceBlast_ >= kBlastEvery) {
     sinceBlast_ = 0;
     Attack(KeyCode::P);
   }
   if (to.Magnitude() > kStrikeReach) {
     WalkTo(form, foe.transform()->Position(), realDelta);
+    Shoot(form, to);
     return;
   }
   sinceProgress_ = 0;
@@ -229,11 +245,22 @@ void LevelBot::Fight(const GameObject& form, GameObject& foe, float realDelta) {
 
 // Right on top of the foe it flies off a little; within range it hovers, turns to the foe and
 // breathes on it or throws; farther off it closes in.
-void LevelBot::FightFromTheAir(const GameObject& form, const GameObject& foe, float realDelta) {
+void LevelBot::FightFromTheAir(const GameObject& form, GameObject& foe, float realDelta) {
   const Transform* t = form.transform();
   const Vector3 to = Flat(foe.transform()->Position() - t->Position());
   const float distance = to.Magnitude();
   Hold(KeyCode::C, t->Position().y > kFightHeight);
+  if (throwingAt_.get() != &foe) {
+    throwingAt_ = &foe;
+    throwsAtFoe_ = 0;
+    circling_ = 0;
+  }
+  if (circling_ > 0) {
+    circling_ -= realDelta;
+    const Vector3 across = Vector3::Normalize(Vector3::Cross(Vector3::up(), to)) * circleSide_;
+    WalkTo(form, foe.transform()->Position() + across * kCircleRadius, realDelta);
+    return;
+  }
   const float error = YawBetween(Flat(t->Forward()), to);
   if (distance <= kBreathReach && std::fabs(error) <= kBreathArc && sinceBlast_ >= kBreathEvery) {
     sinceBlast_ = 0;
@@ -257,6 +284,17 @@ void LevelBot::FightFromTheAir(const GameObject& form, const GameObject& foe, fl
   if (std::fabs(error) > kBallArc || distance < kBallFrom || sinceAttack_ < kBallEvery) return;
   sinceAttack_ = 0;
   Attack(KeyCode::E);
+  if (++throwsAtFoe_ % kThrowsBeforeCircling != 0) return;
+  circling_ = kCircleSeconds;
+  circleSide_ = -circleSide_;
+}
+
+void LevelBot::Shoot(const GameObject& form, Vector3 toFoe) {
+  const float distance = toFoe.Magnitude();
+  if (distance < kShotgunFrom || distance > kShotgunTo || sinceShot_ < kShotgunEvery) return;
+  if (std::fabs(YawBetween(Flat(form.transform()->Forward()), toFoe)) > kShotgunArc) return;
+  sinceShot_ = 0;
+  Attack(KeyCode::Q);
 }
 
 void LevelBot::Attack(KeyCode key) {
@@ -320,8 +358,9 @@ void LevelBot::WalkTo(const GameObject& form, Vector3 goal, float realDelta) {
   if (Unstick(*t, realDelta)) return;
   const Vector3 next = Waypoint(t->Position(), goal, realDelta);
   const float error = YawBetween(Flat(t->Forward()), Flat(next - t->Position()));
-  Hold(KeyCode::W, true);
-  Hold(KeyCode::LeftShift, true);
+  const bool near = flying_ && Vector3::Distance(Flat(next), Flat(t->Position())) < kFlyerSlowWithin;
+  Hold(KeyCode::W, !near || std::fabs(error) < kFlyerTurnOnTheSpot);
+  Hold(KeyCode::LeftShift, !near);
   Hold(KeyCode::D, error > kTurnDeadBand);
   Hold(KeyCode::A, error < -kTurnDeadBand);
 }

@@ -1,9 +1,10 @@
 // The scripted player inside a level: with the same key events a keyboard sends it changes the
 // robot into the car and back, into the animal and rolls, and back again, then walks the robot
 // to each objective in turn along the navigation mesh: to a marker, picking up what lies near
-// its way, or into a fight, where it closes on the nearest foe standing and knocks it down with
-// heavy punches, kicks and punches; a foe that comes close on the way is fought too. Playing
-// the dragon, it fights low over the street with its breath and fire balls.
+// its way, or into a fight, where it closes on the nearest foe standing, firing its shoulder
+// shotgun as it comes, and knocks it down with heavy punches, kicks and punches; a foe that
+// comes close on the way is fought too. Playing the dragon, it fights low over the street with
+// its breath and fire balls.
 #pragma once
 
 #include <vector>
@@ -48,7 +49,8 @@ class LevelBot {
   bool NextGoal(const GameObject& form, Vector3& goal);
   GameObject* PickFoe(const GameObject& form, const GameObject* objective) const;
   void Fight(const GameObject& form, GameObject& foe, float realDelta);
-  void FightFromTheAir(const GameObject& form, const GameObject& foe, float realDelta);
+  void FightFromTheAir(const GameObject& form, GameObject& foe, float realDelta);
+  void Shoot(const GameObject& form, Vector3 toFoe);
   void Attack(KeyCode key);
   void CountDowns();
   void CountPickup();
@@ -72,6 +74,12 @@ class LevelBot {
   std::vector<Ref<GameObject>> fought_;  // foes it has struck, counted once they are down
   float sinceAttack_ = 0;
   float sinceBlast_ = 0;
+  float sinceShot_ = 0;
+  bool flying_ = false;  // playing the dragon
+  Ref<GameObject> throwingAt_;  // the dragon's foe, and how its fire balls have done
+  int throwsAtFoe_ = 0;
+  float circling_ = 0;
+  float circleSide_ = 1;
   int combo_ = 0;
   int kills_ = 0;
   int pickups_ = 0;

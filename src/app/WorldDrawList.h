@@ -3,9 +3,11 @@
 // from frame to frame, so gathering allocates nothing once the scene has settled.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
@@ -52,7 +54,9 @@ struct MeshDraw {
   Matrix4x4 model;
   Color color = Color::white();
   Vector3 surface;      // metallic, smoothness, emission
+  Bounds bounds;        // the renderer's world box
   float viewDepth = 0;  // along the camera's forward; the renderer sets it for sorting
+  bool fixed = false;   // never moves: its shadow lives in the kept part of the sun's map
 };
 
 struct ParticleDraw {
@@ -89,6 +93,10 @@ struct WorldDrawList {
   FogSetup fog;
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> transparent;
+  // Opaque draws of the renderers that never move, seen by the camera or not: the sun's map
+  // keeps their depth and draws them again only when this set or the map's place changes.
+  std::vector<MeshDraw> fixedCasters;
+  std::uint64_t fixedSignature = 0;
   std::vector<ParticleDraw> particles;
   std::vector<RibbonPoint> ribbonPoints;
   std::vector<RibbonDraw> ribbons;
@@ -99,6 +107,8 @@ struct WorldDrawList {
     // Meshes are held only for the frame: drop the references so nothing outlives its scene.
     opaque.clear();
     transparent.clear();
+    fixedCasters.clear();
+    fixedSignature = 0;
     particles.clear();
     ribbonPoints.clear();
     ribbons.clear();

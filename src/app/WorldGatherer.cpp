@@ -102,19 +102,37 @@ void WorldGatherer::GatherMeshes(const RenderWorld& world, const Camera& camera,
                                  WorldDrawList& out) {
   const Camera::Frustum frustum = camera.GetFrustum();
   for (const Renderer* renderer : world.MeshRenderers()) {
-    if (!renderer->IsVisible() || !Sees(camera, *renderer)) continue;
-    Bounds bounds;
-    if (!onlyCamera && (!renderer->WorldBounds(bounds) || !frustum.Intersects(bounds))) continue;
+    if (!Sees(camera, *renderer)) continue;
+    const bool fixed = renderer->staticShadowCaster;
+    if (!renderer->IsVisible() && !fixed) continue;
     MeshDraw draw;
+    if (!renderer->WorldBounds(draw.bounds)) continue;
+    const bool seen = renderer->IsVisible() && (onlyCamera || frustum.Intersects(draw.bounds));
+    if (!seen && !fixed) continue;
     draw.mesh = DrawnMeshOf(*renderer, draw.model);
     if (draw.mesh == nullptr || draw.mesh->IsEmpty()) continue;
+    draw.fixed = fixed;
+    if (fixed) SignFixed(*renderer, *draw.mesh, out.fixedSignature);
     for (int s = 0; s < draw.mesh->SubMeshCount(); ++s) {
       draw.subMesh = s;
       draw.color = renderer->DrawColor(s);
       const Material::Surface surface = renderer->DrawSurface(s);
       draw.surface = {surface.metallic, surface.smoothness, surface.emission};
-      (draw.color.a < 0.999f ? out.transparent : out.opaque).push_back(draw);
+      const bool opaque = draw.color.a >= 0.999f;
+      if (seen) (opaque ? out.opaque : out.transparent).push_back(draw);
+      if (fixed && opaque) out.fixedCasters.push_back(draw);
     }
+  }
+}
+
+// Mixes what identifies an unmoving renderer's shadow into the signature: the renderer, its
+// mesh and the mesh's version, and where its transform stands.
+void WorldGatherer::SignFixed(const Renderer& renderer, const Mesh& mesh, std::uint64_t& signature) {
+  const std::uint64_t parts[] = {reinterpret_cast<std::uintptr_t>(&renderer),
+                                 reinterpret_cast<std::uintptr_t>(&mesh), mesh.Version(),
+                                 renderer.transform()->WorldStamp()};
+  for (std::uint64_t part : parts) {
+    signature ^= part + 0x9E3779B97F4A7C15ull + (signature << 6) + (signature >> 2);
   }
 }
 

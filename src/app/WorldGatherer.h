@@ -3,11 +3,15 @@
 // lines as ribbons, and particles. Nothing of the scene is kept past the frame.
 #pragma once
 
+#include <cstdint>
+
 #include "app/WorldDrawList.h"
 
 namespace iron {
 
 class Camera;
+class Mesh;
+class Renderer;
 class RenderWorld;
 
 class WorldGatherer {
@@ -23,6 +27,7 @@ class WorldGatherer {
   static void GatherLight(const RenderWorld& world, WorldDrawList& out);
   static void GatherMeshes(const RenderWorld& world, const Camera& camera, bool onlyCamera,
                            WorldDrawList& out);
+  static void SignFixed(const Renderer& renderer, const Mesh& mesh, std::uint64_t& signature);
   static void GatherRibbons(const RenderWorld& world, const Camera& camera, WorldDrawList& out);
   static void GatherParticles(const RenderWorld& world, const Camera& camera, WorldDrawList& out);
 };

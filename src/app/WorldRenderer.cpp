@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/PrimitiveMesh.h"
 
 namespace iron {
 
@@ -258,6 +259,17 @@ void SortByDepth(std::vector<T>& items) {
             [](const T& a, const T& b) { return a.viewDepth > b.viewDepth; });
 }
 
+// Below this radius on screen, in pixels, a round shape is drawn in its coarse facets.
+constexpr float kCoarseRadiusPixels = 14;
+
+float LargestScale(const Matrix4x4& m) {
+  float largest = 0;
+  for (int c = 0; c < 3; ++c) {
+    largest = std::max(largest, m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]);
+  }
+  return std::sqrt(largest);
+}
+
 bool SameGroup(const MeshDraw& a, const MeshDraw& b) {
   return a.mesh == b.mesh && a.subMesh == b.subMesh;
 }
@@ -295,6 +307,11 @@ bool WorldRenderer::Init(std::string& error) {
                  program->Uniform("uFogColor"), program->Uniform("uFog")};
   }
   glGenBuffers(1, &instanceBuffer_);
+  for (std::size_t k = 0; k < coarse_.size(); ++k) {
+    const PrimitiveType types[] = {PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                   PrimitiveType::Cylinder, PrimitiveType::Cone};
+    coarse_[k] = {PrimitiveMesh::Shared(types[k]).get(), PrimitiveMesh::SharedCoarse(types[k])};
+  }
 
   const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f,
                            -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
@@ -335,7 +352,13 @@ int WorldRenderer::Draw(WorldDrawList& list) {
   const CameraView& cam = list.camera;
   // Grouped by mesh for instancing; near to far within a group, so the depth test spares the
   // shading of what is hidden (software renderers feel every covered pixel).
-  for (MeshDraw& d : list.opaque) d.viewDepth = Depth(cam, Translation(d.model));
+  const float pixelsPerUnit = cam.projection(1, 1) * static_cast<float>(cam.height) * 0.5f;
+  for (MeshDraw& d : list.opaque) {
+    d.viewDepth = Depth(cam, Translation(d.model));
+    // The kit's shapes are unit sized: half the largest scale is the radius.
+    const float radius = 0.5f * LargestScale(d.model) * pixelsPerUnit / std::max(d.viewDepth, 0.1f);
+    if (radius < kCoarseRadiusPixels) Coarsen(d);
+  }
   std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
     if (a.mesh != b.mesh) return a.mesh.get() < b.mesh.get();
     if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
@@ -405,13 +428,44 @@ void WorldRenderer::SetMeshUniforms(const WorldDrawList& list, const Matrix4x4& 
   shadows_.Bind(u.shadowMap, u.shadowMatrix, u.shadowCentre);
 }
 
-int WorldRenderer::DrawShadows(const WorldDrawList& list) {
-  if (!shadows_.Begin(list.camera, list.light.direction)) return 0;
+int WorldRenderer::DrawShadows(WorldDrawList& list) {
+  if (!shadows_.Place(list.camera, list.light.direction)) return 0;
   shadowProgram_.Use();
   glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, shadows_.LightViewProj().Data());
-  const int calls = DrawMeshes(list.opaque, -1);
+  int calls = 0;
+  if (shadows_.KeptIsStale(list.fixedSignature)) {
+    SelectCasters(list.fixedCasters, true);
+    std::sort(casters_.begin(), casters_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+      return a.mesh != b.mesh ? a.mesh.get() < b.mesh.get() : a.subMesh < b.subMesh;
+    });
+    shadows_.BeginKept(list.fixedSignature);
+    calls += DrawMeshes(casters_, -1);
+    shadows_.End();
+  }
+  SelectCasters(list.opaque, false);
+  shadows_.BeginFrame();
+  calls += DrawMeshes(casters_, -1);
   shadows_.End();
+  casters_.clear();  // holds meshes only for the frame
   return calls;
+}
+
+void WorldRenderer::SelectCasters(const std::vector<MeshDraw>& draws, bool fixed) {
+  casters_.clear();
+  for (const MeshDraw& d : draws) {
+    if (d.fixed != fixed || !shadows_.Covers(d.bounds)) continue;
+    casters_.push_back(d);
+    // A shadow's texels are coarser than any shape's facets.
+    Coarsen(casters_.back());
+  }
+}
+
+void WorldRenderer::Coarsen(MeshDraw& draw) const {
+  for (const auto& [fine, coarse] : coarse_) {
+    if (draw.mesh.get() != fine) continue;
+    draw.mesh = coarse;
+    return;
+  }
 }
 
 int WorldRenderer::DrawSky(const WorldDrawList& list, const Matrix4x4& viewProj) {

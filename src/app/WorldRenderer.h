@@ -4,7 +4,10 @@
 // deepens overhead and the sun's shadows around the camera.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MeshBufferCache.h"
@@ -28,6 +31,8 @@ class WorldRenderer {
   // Clears the whole surface to a colour, for frames without a camera.
   static void ClearSurface(int width, int height, Color color);
   const MeshBufferCache& Meshes() const { return meshes_; }
+  // Times the sun's kept map of unmoving casters has been drawn.
+  int KeptShadowRedraws() const { return shadows_.KeptRedraws(); }
 
  private:
   struct MeshUniforms {
@@ -45,7 +50,12 @@ class WorldRenderer {
   void SetMeshUniforms(const WorldDrawList& list, const Matrix4x4& viewProj);
   // `faceNormalsUniform` is the program's switch for meshes without normals (-1: none).
   int DrawMeshes(const std::vector<MeshDraw>& draws, int faceNormalsUniform);
-  int DrawShadows(const WorldDrawList& list);
+  // The sun's map: the kept depth of what never moves (drawn again only when stale), then
+  // what moves, each culled to the shadowed square.
+  int DrawShadows(WorldDrawList& list);
+  void SelectCasters(const std::vector<MeshDraw>& draws, bool fixed);
+  // Swaps a shared round shape for its coarse facets.
+  void Coarsen(MeshDraw& draw) const;
   int DrawSky(const WorldDrawList& list, const Matrix4x4& viewProj);
   static void SortBackToFront(WorldDrawList& list);
   int DrawRibbons(const WorldDrawList& list, const Matrix4x4& viewProj);
@@ -70,6 +80,9 @@ class WorldRenderer {
 
   unsigned instanceBuffer_ = 0;
   std::vector<float> instances_;
+  std::vector<MeshDraw> casters_;
+  // The shared round shapes and their coarse forms.
+  std::array<std::pair<const Mesh*, std::shared_ptr<const Mesh>>, 4> coarse_;
   unsigned particleArray_ = 0, quadBuffer_ = 0, particleBuffer_ = 0;
   std::vector<float> particleData_;
   unsigned ribbonArray_ = 0, ribbonBuffer_ = 0;

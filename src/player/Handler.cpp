@@ -447,6 +447,47 @@ void Handler::PlaceUpright(const Ref<GameObject>& object, const Ref<GameObject>&
   StopBodies(*object);
 }
 
+// The end of every change: the transformation model and the last form's camera give way to
+// the new form with its camera, buttons and controls.
+void Handler::ShowArrived(const Ref<GameObject>& model, const Ref<GameObject>& fromCamera,
+                          const Arrival& to) {
+  SetShown(model, false);
+  SetShown(fromCamera, false);
+  SetShown(*to.form, true);
+  SetShown(*to.camera, true);
+  SetShown(*to.buttons, true);
+  SetShown(*to.controls, true);
+  ShootingButtonHandler(to.shooting);
+  FinishChange(*to.form);
+}
+
+void Handler::ShowRobot(const Ref<GameObject>& model, const Ref<GameObject>& fromCamera) {
+  PlaceUpright(Robot_Player, model);
+  PlaceUpright(RobotCamera, model);
+  ShowArrived(model, fromCamera,
+              {&Robot_Player, &RobotCamera, &RobotPlayerTransformButtons, &RobotControls, "Robot"});
+}
+
+void Handler::ShowCar(const Ref<GameObject>& model, const Ref<GameObject>& fromCamera) {
+  if (model) {
+    Transform* at = model->transform();
+    const Quaternion rotation = at->Rotation();
+    PlaceForm(Car_Player, at->Position() + kCarAboveModel, &rotation);
+    if (RccCamera) RccCamera->transform()->SetPositionAndRotation(at->Position(), rotation);
+  }
+  ShowArrived(model, fromCamera,
+              {&Car_Player, &RccCamera, &CarPlayerTransformButtons, &RccControls, "RCC"});
+}
+
+// The animal's arrival also clears the robots the waves brought in.
+void Handler::ShowAnimal(const Ref<GameObject>& model, const Ref<GameObject>& fromCamera) {
+  RestAnimalBody();
+  ShowArrived(model, fromCamera, {&Lizard_Player, &LizardCamera, &LizardPlayerTransformButtons,
+                                  &LizardControls, "Lizard"});
+  DestroyRobots();
+  IsSpawn_ = false;
+}
+
 void Handler::Transform_Robot_To_Cow() {
   if (!BeginChange("Transform_Robot_To_Cow", Robot_Player)) return;
   StopPlaySequences();
@@ -464,17 +505,7 @@ Coroutine Handler::Wait_Transform_To_Cow_From_Robot() {
   if (Robot_To_Cow) {
     PlaceForm(Lizard_Player, Robot_To_Cow->transform()->Position() + OffSet_Robot_Drone, nullptr);
   }
-  RestAnimalBody();
-  SetShown(Robot_To_Cow, false);
-  SetShown(Lizard_Player, true);
-  SetShown(RobotCamera, false);
-  SetShown(LizardCamera, true);
-  SetShown(LizardPlayerTransformButtons, true);
-  SetShown(LizardControls, true);
-  ShootingButtonHandler("Lizard");
-  DestroyRobots();
-  IsSpawn_ = false;
-  FinishChange(Lizard_Player);
+  ShowAnimal(Robot_To_Cow, RobotCamera);
 }
 
 void Handler::Transform_Cow_To_Robot() {
@@ -492,16 +523,7 @@ void Handler::Transform_Cow_To_Robot() {
 Coroutine Handler::Wait_Transform_To_Robot_From_Cow() {
   co_await WaitForSeconds{ChangeWaitForRobotToFox};
   co_await WaitForSeconds{kExtraWaitFromAnimal};
-  PlaceUpright(Robot_Player, Robot_To_Cow);
-  PlaceUpright(RobotCamera, Robot_To_Cow);
-  SetShown(Robot_To_Cow, false);
-  SetShown(LizardCamera, false);
-  SetShown(Robot_Player, true);
-  SetShown(RobotCamera, true);
-  SetShown(RobotPlayerTransformButtons, true);
-  SetShown(RobotControls, true);
-  ShootingButtonHandler("Robot");
-  FinishChange(Robot_Player);
+  ShowRobot(Robot_To_Cow, LizardCamera);
   co_await WaitForSeconds{kAfterRobotShown};
   DestroySpaceShips();
   IsSpawn_ = false;
@@ -521,20 +543,7 @@ void Handler::Transform_To_Car_From_Robot() {
 
 Coroutine Handler::Wait_Transform_To_Car_From_Robot() {
   co_await WaitForSeconds{ChangeWait};
-  if (Robot_To_Car) {
-    Transform* model = Robot_To_Car->transform();
-    const Quaternion rotation = model->Rotation();
-    PlaceForm(Car_Player, model->Position() + kCarAboveModel, &rotation);
-    if (RccCamera) RccCamera->transform()->SetPositionAndRotation(model->Position(), rotation);
-  }
-  SetShown(Robot_To_Car, false);
-  SetShown(RobotCamera, false);
-  SetShown(Car_Player, true);
-  SetShown(RccCamera, true);
-  SetShown(CarPlayerTransformButtons, true);
-  SetShown(RccControls, true);
-  ShootingButtonHandler("RCC");
-  FinishChange(Car_Player);
+  ShowCar(Robot_To_Car, RobotCamera);
 }
 
 void Handler::Transform_To_Robot_From_Car() {
@@ -552,16 +561,7 @@ void Handler::Transform_To_Robot_From_Car() {
 
 Coroutine Handler::wait_Transform_To_Robot_From_Car() {
   co_await WaitForSeconds{ChangeWait};
-  PlaceUpright(Robot_Player, Robot_To_Car);
-  PlaceUpright(RobotCamera, Robot_To_Car);
-  SetShown(Robot_To_Car, false);
-  SetShown(RccCamera, false);
-  SetShown(Robot_Player, true);
-  SetShown(RobotCamera, true);
-  SetShown(RobotPlayerTransformButtons, true);
-  SetShown(RobotControls, true);
-  ShootingButtonHandler("Robot");
-  FinishChange(Robot_Player);
+  ShowRobot(Robot_To_Car, RccCamera);
   co_await WaitForSeconds{kAfterRobotShown};
   DestroySpaceShips();
   IsSpawn_ = false;
@@ -580,20 +580,7 @@ void Handler::Tranfrom_To_Car_From_Cow() {
 
 Coroutine Handler::Wait_Tranfrom_To_Car_From_Cow() {
   co_await WaitForSeconds{ChangeWaitforFoxToCar};
-  if (Lizard_To_car) {
-    Transform* model = Lizard_To_car->transform();
-    const Quaternion rotation = model->Rotation();
-    PlaceForm(Car_Player, model->Position() + kCarAboveModel, &rotation);
-    if (RccCamera) RccCamera->transform()->SetPositionAndRotation(model->Position(), rotation);
-  }
-  SetShown(CarPlayerTransformButtons, true);
-  SetShown(Lizard_To_car, false);
-  SetShown(Car_Player, true);
-  SetShown(RccControls, true);
-  ShootingButtonHandler("RCC");
-  SetShown(RccCamera, true);
-  SetShown(LizardCamera, false);
-  FinishChange(Car_Player);
+  ShowCar(Lizard_To_car, LizardCamera);
 }
 
 void Handler::Tranform_To_Cow_From_car() {
@@ -611,17 +598,7 @@ void Handler::Tranform_To_Cow_From_car() {
 Coroutine Handler::Wait_Tranform_To_Cow_From_car() {
   co_await WaitForSeconds{ChangeWaitforFoxToCar};
   if (Lizard_To_car) PlaceForm(Lizard_Player, Lizard_To_car->transform()->Position(), nullptr);
-  RestAnimalBody();
-  SetShown(Lizard_To_car, false);
-  SetShown(Lizard_Player, true);
-  SetShown(RccCamera, false);
-  SetShown(LizardCamera, true);
-  SetShown(LizardControls, true);
-  ShootingButtonHandler("Lizard");
-  SetShown(LizardPlayerTransformButtons, true);
-  DestroyRobots();
-  IsSpawn_ = false;
-  FinishChange(Lizard_Player);
+  ShowAnimal(Lizard_To_car, RccCamera);
 }
 
 // Where the animal is: its first child rides on the rolling body, which may have rolled far

@@ -182,6 +182,19 @@ class Handler : public Script {
   Transform* AnimalPose() const;
   void RestAnimalBody();
   void PlaceUpright(const Ref<GameObject>& object, const Ref<GameObject>& model);
+  // A form with what is shown with it when a change ends there.
+  struct Arrival {
+    const Ref<GameObject>* form;
+    const Ref<GameObject>* camera;
+    const Ref<GameObject>* buttons;
+    const Ref<GameObject>* controls;
+    std::string_view shooting;  // the shooting buttons' set
+  };
+  void ShowArrived(const Ref<GameObject>& model, const Ref<GameObject>& fromCamera,
+                   const Arrival& to);
+  void ShowRobot(const Ref<GameObject>& model, const Ref<GameObject>& fromCamera);
+  void ShowCar(const Ref<GameObject>& model, const Ref<GameObject>& fromCamera);
+  void ShowAnimal(const Ref<GameObject>& model, const Ref<GameObject>& fromCamera);
   void LogMissing(std::string_view what) const;
 
   int collectedCoins_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/packages/MiniMapItem.h"
 #include "platform/packages/WorldSpaceBar.h"
 #include "app/Screenshot.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelKit.h"
 #include "support/EngineFixture.h"
 
@@ -281,6 +283,102 @@ TEST_F(RenderTest, SmoothSurfacesGlintAndGlowingOnesShineInTheShade) {
   EXPECT_GT(glossTop, matteTop + 60) << "a glint on the smooth sphere";
   EXPECT_LT(glowTop - glowLow, (matteTop - matteLow) / 3) << "the glowing sphere is even";
   EXPECT_GT(glowLow, matteLow + 60) << "and bright where the matte one is in shade";
+}
+
+// Shadows on a ground of the sun's kept map (the ground and one box never move) and of what
+// moves (another box): each box darkens the ground it hides from the sun; moving the loose box
+// moves its shadow without drawing the kept map again, and moving or hiding the unmoving one
+// draws it again, so its shadow follows.
+class ShadowTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    GameObject* eye = scene().CreateGameObject("Main Camera");
+    eye->SetTag(Camera::kMainCameraTag);
+    eye->transform()->SetPosition({0, 8, -12});
+    eye->transform()->SetEulerAngles({30, 0, 0});
+    camera_ = eye->AddComponent<Camera>();
+    sun_ = ModelKit::Sun(scene())->transform()->Forward();
+    Block("Ground", {0, -0.1f, 0}, {40, 0.2f, 40}, true);
+    fixed_ = Block("Kept", Above(kFixedSpot), {1.5f, 1.5f, 1.5f}, true);
+    loose_ = Block("Loose", Above(kLooseSpot), {1.5f, 1.5f, 1.5f}, false);
+  }
+
+  GameObject* Block(const char* name, Vector3 at, Vector3 size, bool fixed) {
+    GameObject* go = scene().CreateGameObject(name);
+    go->transform()->SetPosition(at);
+    go->transform()->SetLocalScale(size);
+    go->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh::Shared(PrimitiveType::Cube));
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(KitPalette::Get(KitPalette::kConcrete));
+    renderer->staticShadowCaster = fixed;
+    return go;
+  }
+  // Where a box floats to hide a spot on the ground from the sun.
+  Vector3 Above(Vector3 ground) const { return ground - sun_ * 4; }
+
+  int Brightness(const PixelImage& image, Vector3 ground) const {
+    const Vector3 p = camera_->WorldToScreenPoint(ground);
+    const int x = static_cast<int>(p.x), y = kHeight - 1 - static_cast<int>(p.y);
+    return image.At(x, y, 0) + image.At(x, y, 1) + image.At(x, y, 2);
+  }
+  bool Shaded(const PixelImage& image, Vector3 ground) const {
+    return Brightness(image, ground) + 40 < Brightness(image, kOpenSpot);
+  }
+  int Redraws() const { return renderer_->World().KeptShadowRedraws(); }
+
+  static constexpr Vector3 kFixedSpot{-3, 0, 2};
+  static constexpr Vector3 kLooseSpot{3, 0, 2};
+  static constexpr Vector3 kOpenSpot{0, 0, 6};
+  Camera* camera_ = nullptr;
+  Vector3 sun_;
+  GameObject* fixed_ = nullptr;
+  GameObject* loose_ = nullptr;
+};
+
+TEST_F(ShadowTest, KeptAndMovingCastersBothShadeTheGround) {
+  PixelImage image = Shoot();
+  const int redraws = Redraws();
+  EXPECT_TRUE(Shaded(image, kFixedSpot)) << Brightness(image, kFixedSpot);
+  EXPECT_TRUE(Shaded(image, kLooseSpot)) << Brightness(image, kLooseSpot);
+  image = Shoot();
+  EXPECT_EQ(Redraws(), redraws) << "nothing changed, so the kept map is reused";
+  EXPECT_TRUE(Shaded(image, kFixedSpot));
+}
+
+TEST_F(ShadowTest, AnUnmovingCasterOutOfViewStillShadesWhatTheCameraSees) {
+  const Vector3 spot{0, 0, -2};
+  const Vector3 high = spot - sun_ * 12;
+  ASSERT_GT(camera_->WorldToViewportPoint(high).y, 1.0f) << "the caster is above the view";
+  Block("High", high, {1.5f, 1.5f, 1.5f}, true);
+  EXPECT_TRUE(Shaded(Shoot(), spot));
+}
+
+TEST_F(ShadowTest, TheLooseShadowFollowsWithoutRedrawingTheKeptMap) {
+  Shoot();
+  const int redraws = Redraws();
+  const Vector3 moved{3, 0, 7};
+  loose_->transform()->SetPosition(Above(moved));
+  const PixelImage image = Shoot();
+  EXPECT_EQ(Redraws(), redraws);
+  EXPECT_TRUE(Shaded(image, moved));
+  EXPECT_FALSE(Shaded(image, kLooseSpot));
+  EXPECT_TRUE(Shaded(image, kFixedSpot));
+}
+
+TEST_F(ShadowTest, MovingOrHidingAnUnmovingCasterRedrawsTheKeptMap) {
+  Shoot();
+  const int redraws = Redraws();
+  const Vector3 moved{-3, 0, 7};
+  fixed_->transform()->SetPosition(Above(moved));
+  PixelImage image = Shoot();
+  EXPECT_EQ(Redraws(), redraws + 1);
+  EXPECT_TRUE(Shaded(image, moved));
+  EXPECT_FALSE(Shaded(image, kFixedSpot));
+
+  fixed_->SetActive(false);
+  image = Shoot();
+  EXPECT_EQ(Redraws(), redraws + 2);
+  EXPECT_FALSE(Shaded(image, moved));
 }
 
 TEST_F(RenderTest, MeshCopiesFollowChangesAndLeaveWithTheirMesh) {

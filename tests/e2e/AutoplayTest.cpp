@@ -12,6 +12,7 @@
 #include "player/Handler.h"
 #include "platform/services/AtomicFile.h"
 #include "scenes/GameScenes.h"
+#include "scenes/menus/MenuScenes.h"
 #include "support/EngineFixture.h"
 
 namespace iron {
@@ -20,7 +21,7 @@ namespace {
 class AutoplayTest : public testing::EngineTest {
  protected:
   // The level selection's target multiple, which the gameplay scene's score target is built on.
-  static constexpr float kLevelSelectionTarget = 1000;
+  static constexpr float kLevelSelectionTarget = kLevelTargetMultiple;
 
   AutoplayTest() {
     GameManager::ResetForTests();

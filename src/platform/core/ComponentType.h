@@ -73,40 +73,36 @@ const ComponentType& ComponentTypeOf() {
   return type;
 }
 
-// The component as a T (a component class or any interface it implements), or null.
+// The component as a T (a component class or any interface it implements), or null, for a
+// component whose type index the caller already holds (lists keep it beside the component).
 template <class T>
-T* ComponentCast(Component* c) {
+T* ComponentCast(Component* c, std::uint32_t typeIndex) {
   using Plain = std::remove_const_t<T>;
   if constexpr (std::is_same_v<Plain, Component>) {
     return c;
+  } else if constexpr (std::is_final_v<Plain> && std::is_base_of_v<Component, Plain>) {
+    return typeIndex == detail::exactTypeIndex<Plain> ? static_cast<Plain*>(c) : nullptr;
   } else {
-    if (c == nullptr) return nullptr;
-    const std::uint32_t index = c->TypeIndex();
     const std::vector<std::int32_t>& offsets = detail::castTable<Plain>.offsets;
-    if (index < offsets.size()) {
-      const std::int32_t offset = offsets[index];
+    if (typeIndex < offsets.size()) {
+      const std::int32_t offset = offsets[typeIndex];
       if (offset == detail::CastTable::kNone) return nullptr;
       if (offset != detail::CastTable::kUnknown) {
         return reinterpret_cast<Plain*>(reinterpret_cast<char*>(c) + offset);
       }
     }
-    return detail::LearnCast<Plain>(c, index);
+    return detail::LearnCast<Plain>(c, typeIndex);
   }
+}
+
+template <class T>
+T* ComponentCast(Component* c) {
+  if (c == nullptr) return nullptr;
+  return ComponentCast<T>(c, c->TypeIndex());
 }
 template <class T>
 const T* ComponentCast(const Component* c) {
   return ComponentCast<const T>(const_cast<Component*>(c));
-}
-
-// The same, for a component whose type index the caller already holds.
-template <class T>
-T* ComponentCast(Component* c, std::uint32_t typeIndex) {
-  using Plain = std::remove_const_t<T>;
-  if constexpr (std::is_final_v<Plain> && std::is_base_of_v<Component, Plain>) {
-    return typeIndex == detail::exactTypeIndex<Plain> ? static_cast<Plain*>(c) : nullptr;
-  } else {
-    return ComponentCast<T>(c);
-  }
 }
 
 }  // namespace iron

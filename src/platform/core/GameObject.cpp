@@ -20,7 +20,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ComponentTyp
   c->state_.type = &type;
   c->state_.typeIndex = type.index;
   if (transform_ == nullptr) transform_ = static_cast<Transform*>(c);
-  if (type.isScript) scripts_.push_back(static_cast<Script*>(c));
+  if (type.isScript) {
+    auto* script = static_cast<Script*>(c);
+    const MethodTable& methods = script->Methods();
+    if (!methods.empty()) receivers_.push_back({script, &methods});
+  }
   components_.push_back(std::move(component));
   typeIndices_.push_back(type.index);
   ++scene_->turnover_;
@@ -68,14 +72,14 @@ bool GameObject::DeliverMessage(Name method, const MessageArg& arg) {
   bool received = false;
   // Index-based: a handler may add components. A receiver deactivated or destroyed by an
   // earlier handler is skipped; destroyed objects stay in memory until the frame ends.
-  for (std::size_t i = 0; i < scripts_.size(); ++i) {
+  for (std::size_t i = 0; i < receivers_.size(); ++i) {
     if (destroying_ || !activeInHierarchy_) break;
-    Script* script = scripts_[i];
-    if (script->IsBeingDestroyed()) continue;
-    const MethodEntry* entry = script->Methods().Find(method);
+    const Receiver receiver = receivers_[i];
+    if (receiver.script->IsBeingDestroyed()) continue;
+    const MethodEntry* entry = receiver.methods->Find(method);
     if (entry == nullptr) continue;
     received = true;
-    script->Call(*entry, arg);
+    receiver.script->Call(*entry, arg);
   }
   return received;
 }

@@ -17,6 +17,7 @@
 namespace iron {
 
 class Scene;
+class MethodTable;
 class Script;
 
 class GameObject final : public Object {
@@ -177,7 +178,13 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::uint32_t> typeIndices_;  // beside components_, so lookups read one array
-  std::vector<Script*> scripts_;  // the script components, for message dispatch
+  // The scripts that offer methods by name, in component order, each with its method table
+  // (looked up once, when it was added): the only ones a message has to ask.
+  struct Receiver {
+    Script* script;
+    const MethodTable* methods;
+  };
+  std::vector<Receiver> receivers_;
 };
 
 template <class T>

@@ -35,21 +35,23 @@ struct MethodEntry {
 class MethodTable {
  public:
   MethodTable() = default;
+  // The base class's methods are copied in after the class's own, so a method the class
+  // redefines is found first and a lookup reads one array.
   MethodTable(std::initializer_list<MethodEntry> entries, const MethodTable* base = nullptr)
-      : entries_(entries), base_(base) {}
+      : entries_(entries) {
+    if (base != nullptr) entries_.insert(entries_.end(), base->entries_.begin(), base->entries_.end());
+  }
 
   const MethodEntry* Find(Name name) const {
-    for (const MethodTable* t = this; t != nullptr; t = t->base_) {
-      for (const MethodEntry& e : t->entries_) {
-        if (e.name.id() == name.id()) return &e;
-      }
+    for (const MethodEntry& e : entries_) {
+      if (e.name.id() == name.id()) return &e;
     }
     return nullptr;
   }
+  bool empty() const { return entries_.empty(); }
 
  private:
   std::vector<MethodEntry> entries_;
-  const MethodTable* base_ = nullptr;
 };
 
 namespace detail {

@@ -457,7 +457,7 @@ void Scene::DestroyImmediate(Component& c) {
   if (c.type().isScript) {
     auto& script = static_cast<Script&>(c);
     for (int slot = 0; slot < kSlots; ++slot) Delist(script, static_cast<ListSlot>(slot));
-    std::erase(go->scripts_, &script);
+    std::erase_if(go->receivers_, [&](const auto& r) { return r.script == &script; });
   }
   c.Release();
   const bool script = c.type().isScript;

@@ -146,11 +146,7 @@ RaycastHit PhysicsQueries::MakeHit(const Hit& found, float length) {
   hit.point = found.point;
   hit.normal = found.normal;
   hit.distance = found.fraction * length;
-  Collider* collider = PhysicsWorld::QueriedCollider(*found.body, found.child);
-  Rigidbody* rb = PhysicsWorld::QueriedRigidbody(*found.body);
-  hit.collider = collider;
-  hit.rigidbody = rb;
-  hit.transform = rb != nullptr ? rb->transform() : collider->transform();
+  PhysicsWorld::QueriedOwners(*found.body, found.child, hit);
   return hit;
 }
 

@@ -194,6 +194,17 @@ Collider* PhysicsWorld::QueriedCollider(const Body& body, int child) {
   return body.ColliderAt(child);
 }
 
-Rigidbody* PhysicsWorld::QueriedRigidbody(const Body& body) { return body.rigidbody.get(); }
+void PhysicsWorld::QueriedOwners(const Body& body, int child, RaycastHit& hit) {
+  const std::size_t at = body.compound != nullptr ? static_cast<std::size_t>(child) : 0;
+  hit.collider = at < body.colliders.size() ? body.colliders[at] : Ref<Collider>();
+  hit.rigidbody = body.rigidbody;
+  // A trigger that follows a rigid body has its own transform as owner; a hit names the body's.
+  if (body.kind != BodyKind::Follower) {
+    hit.transform = body.owner;
+    return;
+  }
+  Rigidbody* rb = body.rigidbody.get();
+  hit.transform = rb != nullptr ? Ref<Transform>(rb->transform()) : body.owner;
+}
 
 }  // namespace iron

@@ -140,7 +140,10 @@ class PhysicsWorld final : public FrameSystem {
   // with; the colliders are looked up only for the hits a query reports.
   static int QueriedChild(const Body& body, int shape);
   static Collider* QueriedCollider(const Body& body, int child);
-  static Rigidbody* QueriedRigidbody(const Body& body);
+  // Names a hit's collider, rigid body and transform from the body's own handles, without
+  // reading any of those objects: for rays through a city, those reads were most of a hit's
+  // cost beyond Bullet's.
+  static void QueriedOwners(const Body& body, int child, RaycastHit& hit);
 
   Scene& scene_;
   const PhysicsSettings& settings_;  // the engine's, which outlives every scene

@@ -249,6 +249,15 @@ std::shared_ptr<Mesh> PrimitiveMesh::Shared(PrimitiveType type) {
   return index < kShared.size() ? kShared[index] : kShared[0];
 }
 
+std::shared_ptr<Mesh> PrimitiveMesh::SharedCoarse(PrimitiveType type) {
+  static const std::array<std::shared_ptr<Mesh>, 6> kCoarse{
+      Shared(PrimitiveType::Cube),       Sphere(0.5f, 8, 6),
+      Capsule(0.5f, 2, 8, 3),            Cylinder(0.5f, 2, 8),
+      Cone(0.5f, 1, 8),                  Shared(PrimitiveType::Plane)};
+  const auto index = static_cast<std::size_t>(type);
+  return index < kCoarse.size() ? kCoarse[index] : kCoarse[0];
+}
+
 const char* PrimitiveMesh::TypeName(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Cube: return "Cube";

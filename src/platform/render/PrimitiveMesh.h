@@ -20,6 +20,9 @@ class PrimitiveMesh {
   // One unit mesh per type for the whole process, so every model made of it shares one upload.
   // Treat it as read-only: MeshFilter::mesh() hands out an editable copy.
   static std::shared_ptr<Mesh> Shared(PrimitiveType type);
+  // The shared sphere, capsule, cylinder and cone in fewer facets, for where the difference
+  // can't be seen (far off, or in a shadow); the cube and the plane are already as plain.
+  static std::shared_ptr<Mesh> SharedCoarse(PrimitiveType type);
 
   static std::shared_ptr<Mesh> Box(Vector3 size);
   static std::shared_ptr<Mesh> Sphere(float radius, int segments = 16, int rings = 10);

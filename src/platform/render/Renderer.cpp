@@ -26,7 +26,10 @@ std::shared_ptr<Material> OwnCopy(const std::shared_ptr<Material>& source) {
 }  // namespace
 
 Renderer::Renderer(const Renderer& other)
-    : Behaviour(other), materials_(other.materials_), owned_(other.owned_) {
+    : Behaviour(other),
+      staticShadowCaster(other.staticShadowCaster),
+      materials_(other.materials_),
+      owned_(other.owned_) {
   for (std::size_t i = 0; i < materials_.size(); ++i) {
     if (owned_[i]) materials_[i] = std::make_shared<Material>(*materials_[i]);
   }

@@ -60,6 +60,10 @@ class Renderer : public Behaviour {
   // The world box, or an empty box at the object's position when nothing is drawn.
   Bounds bounds() const;
 
+  // The renderer stays where it is while it is live (a city's buildings and streets), so the
+  // desktop renderer may keep its shadow from frame to frame; moving it anyway redraws that.
+  bool staticShadowCaster = false;
+
   // A local box turned into the smallest world box around it.
   static Bounds TransformBounds(const Bounds& local, const Matrix4x4& localToWorld);
 

@@ -35,6 +35,21 @@ constexpr float kSkylineFar = 560;
 
 const std::shared_ptr<Material>& M(S swatch) { return CityPalette::Get(swatch); }
 
+// Street furniture and trees in fewer facets than the kit's shapes: a street shows hundreds of
+// them at once, and their rounded normals hide the difference.
+const Mesh& Crown() {
+  static const std::shared_ptr<Mesh> kMesh = PrimitiveMesh::Sphere(0.5f, 12, 8);
+  return *kMesh;
+}
+const Mesh& Bulb() {
+  static const std::shared_ptr<Mesh> kMesh = PrimitiveMesh::Sphere(0.5f, 8, 5);
+  return *kMesh;
+}
+const Mesh& Pole() {
+  static const std::shared_ptr<Mesh> kMesh = PrimitiveMesh::Cylinder(0.5f, 2, 8);
+  return *kMesh;
+}
+
 Matrix4x4 Place(Vector3 position, float yaw, Vector3 size) {
   return Matrix4x4::TRS(position, Quaternion::Euler(0, yaw, 0), size);
 }
@@ -110,7 +125,7 @@ class CityWork {
     ground->SetTag("Ground");
     CityMeshBatch road;
     road.Box(M(S::kAsphalt), {0, -0.01f, 0}, {w, 0.02f, d});
-    road.Finish(scene_, "Road Surface", root_);
+    Scenery(road, "Road Surface");
 
     // Past the barrier the land runs on to the fog; solid, so nothing falls out of the world.
     GameObject* land = scene_.CreateGameObject("Outskirts", root_);
@@ -120,7 +135,7 @@ class CityWork {
     land->AddComponent<BoxCollider>()->SetSize({1400, 1, 1400});
     CityMeshBatch grass;
     grass.Box(M(S::kGrass), {0, -0.03f, 0}, {2600, 0.02f, 2600});
-    grass.Finish(scene_, "Outskirts Surface", root_);
+    Scenery(grass, "Outskirts Surface");
   }
 
   void ChooseBlocks() {
@@ -167,7 +182,7 @@ class CityWork {
     const Vector3 dir = (to - from).Normalized();
     for (float s = 4; s + kDash < length - 4; s += kDash + kGap) {
       const Vector3 c = from + dir * (s + kDash / 2) + Vector3(0, 0.005f, 0);
-      Box(S::kMarking, c, alongX ? Vector3(kDash, 0.01f, 0.18f) : Vector3(0.18f, 0.01f, kDash));
+      BatchAt(c).Top(M(S::kMarking), c, alongX ? Vector3(kDash, 0.01f, 0.18f) : Vector3(0.18f, 0.01f, kDash));
     }
   }
 
@@ -185,7 +200,7 @@ class CityWork {
       }
       for (float t = -half + 1.2f; t < half - 0.8f; t += 1.3f) {
         const Vector3 c = centre + (alongX ? Vector3(0, 0.006f, t) : Vector3(t, 0.006f, 0));
-        Box(S::kMarking, c, alongX ? Vector3(2.4f, 0.01f, 0.6f) : Vector3(0.6f, 0.01f, 2.4f));
+        BatchAt(c).Top(M(S::kMarking), c, alongX ? Vector3(2.4f, 0.01f, 0.6f) : Vector3(0.6f, 0.01f, 2.4f));
       }
     }
   }
@@ -280,11 +295,11 @@ class CityWork {
   void Tree(Vector3 base) {
     const float h = Uniform(3.5f, 5.5f);
     CityMeshBatch& batch = BatchAt(base);
-    batch.Add(P::Cylinder, M(S::kTrunk), Place(base + Vector3(0, h / 2, 0), 0, {0.35f, h / 2, 0.35f}));
+    batch.AddMesh(Pole(), M(S::kTrunk), Place(base + Vector3(0, h / 2, 0), 0, {0.35f, h / 2, 0.35f}));
     const S leaves = Chance(0.5f) ? S::kLeaves : S::kLeavesDark;
     const float r = Uniform(2.2f, 3.2f);
-    batch.Add(P::Sphere, M(leaves), Place(base + Vector3(0, h + 0.6f, 0), 0, {r, r * 0.9f, r}));
-    batch.Add(P::Sphere, M(leaves),
+    batch.AddMesh(Crown(), M(leaves), Place(base + Vector3(0, h + 0.6f, 0), 0, {r, r * 0.9f, r}));
+    batch.AddMesh(Crown(), M(leaves),
               Place(base + Vector3(0.5f, h + 1.5f, -0.3f), 0, {r * 0.7f, r * 0.7f, r * 0.7f}));
     Solid("Tree", base + Vector3(0, 1.5f, 0), {0.5f, 3, 0.5f}, GameLayers::kBuildings, true);
   }
@@ -339,12 +354,12 @@ class CityWork {
 
   void Lamp(Vector3 base, float yaw) {
     CityMeshBatch& batch = BatchAt(base);
-    batch.Add(P::Cylinder, M(S::kMetal), Place(base + Vector3(0, 3, 0), 0, {0.18f, 3, 0.18f}));
+    batch.AddMesh(Pole(), M(S::kMetal), Place(base + Vector3(0, 3, 0), 0, {0.18f, 3, 0.18f}));
     const Vector3 out = Quaternion::Euler(0, yaw, 0) * Vector3::forward();
     batch.Add(P::Cube, M(S::kMetal), Place(base + Vector3(0, 5.9f, 0) + out * 0.7f, yaw,
                                            {0.12f, 0.12f, 1.4f}));
-    batch.Add(P::Sphere, M(S::kLampGlow),
-              Place(base + Vector3(0, 5.75f, 0) + out * 1.35f, yaw, {0.5f, 0.25f, 0.6f}));
+    batch.AddMesh(Bulb(), M(S::kLampGlow),
+                  Place(base + Vector3(0, 5.75f, 0) + out * 1.35f, yaw, {0.5f, 0.25f, 0.6f}));
     Solid("Lamp Post", base + Vector3(0, 3, 0), {0.3f, 6, 0.3f}, GameLayers::kBuildings, true);
   }
 
@@ -481,7 +496,7 @@ class CityWork {
       sectors[sector].Box(M(S::kHorizon), at + Vector3(0, h / 2, 0),
                           {Uniform(12, 30), h, Uniform(12, 30)});
     }
-    for (CityMeshBatch& sector : sectors) sector.Finish(scene_, "Skyline", root_);
+    for (CityMeshBatch& sector : sectors) Scenery(sector, "Skyline");
   }
 
   // Loops round rings of blocks in the inner lane, driven clockwise seen from above.
@@ -541,9 +556,16 @@ class CityWork {
     }
   }
 
+  // Streets, buildings and the land round them never move, so the sun's shadow of them can be
+  // kept from frame to frame.
+  void Scenery(CityMeshBatch& batch, std::string name) {
+    GameObject* go = batch.Finish(scene_, std::move(name), root_);
+    if (go != nullptr) go->GetComponent<MeshRenderer>()->staticShadowCaster = true;
+  }
+
   void FinishBatches() {
     for (std::size_t k = 0; k < batches_.size(); ++k) {
-      batches_[k].Finish(scene_, "District " + std::to_string(k), root_);
+      Scenery(batches_[k], "District " + std::to_string(k));
     }
   }
 

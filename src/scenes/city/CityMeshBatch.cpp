@@ -41,6 +41,12 @@ void CityMeshBatch::Box(const std::shared_ptr<Material>& material, Vector3 centr
   Add(PrimitiveType::Cube, material, Matrix4x4::TRS(centre, Quaternion::identity(), size));
 }
 
+void CityMeshBatch::Top(const std::shared_ptr<Material>& material, Vector3 centre, Vector3 size) {
+  static const std::shared_ptr<Mesh> kQuad = PrimitiveMesh::Plane(1, 1, 1);
+  AddMesh(*kQuad, material,
+          Matrix4x4::TRS(centre + Vector3(0, size.y / 2, 0), Quaternion::identity(), {size.x, 1, size.z}));
+}
+
 GameObject* CityMeshBatch::Finish(Scene& scene, std::string name, Transform* parent) {
   if (parts_.empty()) return nullptr;
   auto mesh = std::make_shared<Mesh>();

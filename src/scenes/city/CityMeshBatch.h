@@ -26,6 +26,8 @@ class CityMeshBatch {
   void AddMesh(const Mesh& mesh, const std::shared_ptr<Material>& material, const Matrix4x4& model);
   // An axis-aligned box from its centre and size: most of a city is boxes.
   void Box(const std::shared_ptr<Material>& material, Vector3 centre, Vector3 size);
+  // Only the top of such a box, for paint on the road: its sides and bottom are never seen.
+  void Top(const std::shared_ptr<Material>& material, Vector3 centre, Vector3 size);
 
   bool Empty() const { return parts_.empty(); }
   // The batch as one object under `parent` (a mesh filter and a renderer with one material per

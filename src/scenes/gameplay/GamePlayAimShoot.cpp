@@ -122,17 +122,20 @@ void StockRounds() {
 
 void Rigs(Scene& scene, GameObject& robot, aimNshoot& aim, IKControl& hands) {
   Transform* root = robot.transform();
-  // In hand while aiming: held at the right shoulder. The shoulder faces backwards so that the
+  // In hand while aiming: the stock at the right shoulder, the barrel beside the view, so it
+  // points within a degree of what the crosshair is on. The shoulder faces backwards so that the
   // pitch the look gives the spine (about its x axis) raises the barrel as the view rises.
-  GameObject* fps = Child(scene, "Aim Rig", root, {0.28f, 1.42f, 0.35f}, {0, 180, 0});
+  GameObject* fps = Child(scene, "Aim Rig", root, {0.3f, 1.6f, 0.25f}, {0, 180, 0});
   GameObject* spine = Child(scene, "Aim Spine", fps->transform(), {});
   GameObject* rifle = Child(scene, "Rifle", spine->transform(), {}, {0, 180, 0});
   GameObject* pivot = Child(scene, "Rifle Pivot", rifle->transform(), {});
   RifleModel(scene, pivot->transform());
   GameObject* muzzle = Child(scene, "Rifle Muzzle", pivot->transform(), {0, 0.03f, 0.85f});
   ParticleSystem* flash = EffectKit::Burst(*muzzle, kFlash);
-  hands.RightHandIK = {1, 1, Child(scene, "Right Grip", pivot->transform(), {0, -0.08f, 0})->transform()};
-  hands.LeftHandIK = {1, 1, Child(scene, "Left Grip", pivot->transform(), {0, -0.02f, 0.4f})->transform()};
+  // The right hand on the grip behind the body, the left under the barrel: the left arm is too
+  // short for it and reaches as far as it goes.
+  hands.RightHandIK = {1, 1, Child(scene, "Right Grip", pivot->transform(), {0, -0.12f, 0})->transform()};
+  hands.LeftHandIK = {1, 1, Child(scene, "Left Grip", pivot->transform(), {0, -0.08f, 0.35f})->transform()};
   fps->SetActive(false);
 
   GameObject* holster = Child(scene, "Holstered Rifle", root, {0.05f, 1.45f, -0.3f}, {0, 0, 60});
@@ -153,6 +156,21 @@ void Rigs(Scene& scene, GameObject& robot, aimNshoot& aim, IKControl& hands) {
   source->spatialBlend = 0.5f;
   aim.shotSource = source;
   aim.shotSound = SoundKit::Get().shot;
+}
+
+// The robot's arms, elbows out and down; a punch, a throw or a super punch takes the hands off
+// the gun until it is over.
+void Arms(GameObject& robot, IKControl& hands) {
+  auto arm = [&](const std::string& side, Vector3 hint) {
+    Transform* upper = robot.transform()->Find("Hips/" + side + "Arm");
+    Transform* lower = upper != nullptr ? upper->Find(side + "Forearm") : nullptr;
+    Transform* fist = lower != nullptr ? lower->Find("Fist") : nullptr;
+    if (fist == nullptr) Debug::LogError("Aim and shoot: the robot has no " + side + " arm to hold the rifle");
+    return IKControl::Arm{upper, lower, fist, hint};
+  };
+  hands.LeftArm = arm("Left", {-1, -0.8f, -0.4f});
+  hands.RightArm = arm("Right", {1, -0.8f, -0.4f});
+  hands.freeHandStates = {"Punch", "MediumPunch", "BigPunch", "FireBall", "SuperPunch", "MoveAttack"};
 }
 
 void Look(aimNshoot& aim) {
@@ -223,10 +241,12 @@ void BuildAimShoot(Scene& scene, Handler& handler) {
   ObjectPool::AddPool(aimNshoot::kPool, impact, kPoolBullets / 2);
 
   robot->AddComponent<WeaponSwitcher>();
-  auto* hands = robot->AddComponent<IKControl>();
   // The input first, so a press reaches the controller in the frame it is read.
   robot->AddComponent<aimNshootInput>();
   auto* aim = robot->AddComponent<aimNshoot>();
+  // The hands last: they bend the arms the pose has placed to the gun the look has turned.
+  auto* hands = robot->AddComponent<IKControl>();
+  Arms(*robot, *hands);
   aim->_shoot.Mask = kTargets;
   aim->_shoot.Bullet = bullet;
   aim->_shoot.DamageAmount = kDamage;

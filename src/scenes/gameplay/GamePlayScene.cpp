@@ -95,7 +95,7 @@ void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
   BuildGamePlayShips(scene, *handler);
   BuildGamePlayTraffic(scene, city, *handler);
   BuildGamePlayHud(scene, *handler);
-  // The dragon fights with its own fire; the robot characters arm all three forms.
+  // The dragon fights with its own fire; the robot characters arm all three forms and roll.
   if (character.form == CharacterForm::Dragon) {
     BuildDragonAttacks(scene, *handler);
   } else {
@@ -103,8 +103,8 @@ void BuildGamePlayFor(Scene& scene, const PlayerCharacter& character) {
     BuildCarGun(scene, *handler);
     BuildFormWeapons(scene, *handler);
     BuildAimShoot(scene, *handler);
+    BuildRolling(scene, *handler);
   }
-  BuildRolling(scene, *handler);
   BuildGamePlayAgents(scene, city, controller->Levels, *handler);
   ShowStartingForm(*handler, character);
   BuildGamePlayVehicles(scene, city);

@@ -26,21 +26,15 @@ std::shared_ptr<const AnimatorController> PlayerAnimators::Robot() {
                   .length = kStepCycle,
                   .events = {{.time = 0.0f, .function = "StepRight"},
                              {.time = 0.5f, .function = "StepLeft"}}},
-                 {.name = "Airborne", .length = 0.6f},
-                 // The gun held up to the shoulder in the aim view.
-                 {.name = "Aim", .length = 1.0f}},
+                 {.name = "Airborne", .length = 0.6f}},
       .transitions = {{.from = "Grounded", .to = "Airborne",
                        .conditions = {C::Condition::IfNot("OnGround")}, .duration = 0.1f},
                       {.from = "Airborne", .to = "Grounded",
-                       .conditions = {C::Condition::If("OnGround")}, .duration = 0.1f},
-                      {.from = "Grounded", .to = "Aim", .conditions = {C::Condition::If("Aim")},
-                       .duration = 0.15f},
-                      {.from = "Aim", .to = "Grounded", .conditions = {C::Condition::IfNot("Aim")},
-                       .duration = 0.15f},
-                      {.from = "Aim", .to = "Airborne",
-                       .conditions = {C::Condition::IfNot("OnGround")}, .duration = 0.1f}},
+                       .conditions = {C::Condition::If("OnGround")}, .duration = 0.1f}},
       .defaultState = "Grounded",
-      // The hands reach for the gun while aiming.
+      // Aiming ("Aim") is no state of its own: the hands hold the rifle (the IK pass) over what
+      // the body does, so the robot stays "Grounded" and its attacks start in the aim view as
+      // anywhere else.
       .ikPass = true,
   }));
   return controller;

@@ -345,13 +345,17 @@ void ModelPoser::PoseFor(Motion motion, float t, float speed, float clock, Pose&
 
 void ModelPoser::Apply(const Pose& pose) {
   // A joint left as it was last frame is not written: every write tells the joint's whole
-  // subtree to recompute, which is most of what posing costs.
+  // subtree to recompute, which is most of what posing costs. One that something else has
+  // turned since (an arm bent to a goal after the pose) is posed again.
   for (int i = 0; i < kJoints; ++i) {
     JointSlot& slot = joints_[i];
     const bool hips = i == kHips;
-    if (slot.written && slot.turn == pose.turn[i] && (!hips || shift_ == pose.hipsShift)) continue;
     Transform* t = slot.transform.get();
     if (t == nullptr) continue;
+    if (slot.written && slot.turn == pose.turn[i] && (!hips || shift_ == pose.hipsShift) &&
+        t->LocalRotation() == slot.wrote) {
+      continue;
+    }
     const Quaternion rotation = slot.restRotation * Quaternion::Euler(pose.turn[i]);
     if (hips) {
       t->SetLocalPositionAndRotation(slot.restPosition + pose.hipsShift, rotation);
@@ -360,6 +364,7 @@ void ModelPoser::Apply(const Pose& pose) {
       t->SetLocalRotation(rotation);
     }
     slot.turn = pose.turn[i];
+    slot.wrote = t->LocalRotation();
     slot.written = true;
   }
 }

@@ -85,6 +85,7 @@ class ModelPoser : public Script {
     Vector3 restPosition;
     Quaternion restRotation;
     Vector3 turn;  // last written
+    Quaternion wrote;
     bool written = false;
   };
   struct StateMotion {

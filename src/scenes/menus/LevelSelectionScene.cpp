@@ -16,7 +16,6 @@ namespace iron {
 namespace {
 
 constexpr int kLevels = 6;
-constexpr float kTargetMultiple = 1000;
 constexpr Vector2 kCell{340, 300};
 
 GameObject* LevelButtonTemplate(Scene& scene) {
@@ -53,7 +52,7 @@ void BuildLevelSelection(Scene& scene) {
   screen->unlockLevels = kLevels;
   screen->LoadingSequence = true;
   screen->TotalLevelNumber = kLevels;
-  screen->MultipleOfLevel = kTargetMultiple;
+  screen->MultipleOfLevel = kLevelTargetMultiple;
   const MenuSceneKit::BalanceTexts balances = MenuSceneKit::Balances(canvas);
   screen->availableCashText = balances.coins;
   screen->availableGermsText = balances.gems;

@@ -14,6 +14,9 @@ inline constexpr const char* kLevelSelectionSceneName = "LevelSelection";
 inline constexpr int kLevelSelectionBuildIndex = 2;
 inline constexpr const char* kPlayerSelectionSceneName = "PlayerSelection";
 inline constexpr int kPlayerSelectionBuildIndex = 3;
+// The level selection's score multiple: a level's target is 1000 x its number + 500, enough
+// that the level's fights, not the traffic and tornado's points, end it.
+inline constexpr float kLevelTargetMultiple = 1000;
 
 void BuildSplashScreen(Scene& scene);
 void BuildMainMenu(Scene& scene);

@@ -118,6 +118,20 @@ TEST(PrimitiveMeshTest, SharedMeshesAreOnePerType) {
             PrimitiveMesh::Shared(PrimitiveType::Cube));
 }
 
+// A coarse shape stands in for the fine one far off and in shadows: the same size, fewer faces.
+TEST(PrimitiveMeshTest, CoarseShapesKeepTheirSizeWithFewerFaces) {
+  for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule,
+                             PrimitiveType::Cylinder, PrimitiveType::Cone}) {
+    SCOPED_TRACE(PrimitiveMesh::TypeName(type));
+    const auto fine = PrimitiveMesh::Shared(type);
+    const auto coarse = PrimitiveMesh::SharedCoarse(type);
+    EXPECT_EQ(coarse, PrimitiveMesh::SharedCoarse(type));
+    EXPECT_LE(coarse->TriangleCount() * 2, fine->TriangleCount());
+    EXPECT_NEAR((coarse->bounds().size() - fine->bounds().size()).Magnitude(), 0, 1e-4);
+  }
+  EXPECT_EQ(PrimitiveMesh::SharedCoarse(PrimitiveType::Cube), PrimitiveMesh::Shared(PrimitiveType::Cube));
+}
+
 TEST(PrimitiveMeshTest, SizedShapesFollowTheirSizeAndRefuseNonsense) {
   testing::CapturedLog log;
   EXPECT_NEAR(PrimitiveMesh::Box({2, 4, 6})->bounds().size().z, 6, 1e-5);

@@ -12,7 +12,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/city/CityMeshBatch.h"
 #include "support/EngineFixture.h"
 #include "weapons/MeshDestroy.h"
 
@@ -85,6 +89,37 @@ class CityTest : public testing::EngineTest {
     return map;
   }
 };
+
+// Road paint is only the top of its thin box: one quad there, facing up and wound as the
+// box's own top is, so it is drawn from above and culled from below.
+TEST_F(CityTest, PaintIsTheTopOfItsBoxFacingUp) {
+  CityMeshBatch paint;
+  const auto material = std::make_shared<Material>("Paint");
+  paint.Top(material, {2, 0.1f, -1}, {3, 0.02f, 0.5f});
+  GameObject* go = paint.Finish(scene(), "Paint", nullptr);
+  ASSERT_NE(go, nullptr);
+  const Mesh& mesh = *go->GetComponent<MeshFilter>()->sharedMesh();
+  ASSERT_EQ(mesh.TriangleCount(), 2);
+  EXPECT_NEAR((mesh.bounds().center - Vector3(2, 0.11f, -1)).Magnitude(), 0, 1e-5);
+  EXPECT_NEAR((mesh.bounds().size() - Vector3(3, 0, 0.5f)).Magnitude(), 0, 1e-5);
+  for (const Vector3& n : mesh.Normals()) EXPECT_NEAR(n.y, 1, 1e-5);
+  // The cube's face toward +Y gives the winding of a face seen from above.
+  const auto facing = [](const Mesh& m, int triangle) {
+    const auto& v = m.Vertices();
+    const auto& t = m.Triangles();
+    const Vector3 a = v[t[triangle * 3]], b = v[t[triangle * 3 + 1]], c = v[t[triangle * 3 + 2]];
+    return Vector3::Cross(b - a, c - a);
+  };
+  const auto cube = PrimitiveMesh::Shared(PrimitiveType::Cube);
+  float cubeTop = 0;
+  const std::vector<int> corners = cube->Triangles();
+  for (int k = 0; k < cube->TriangleCount(); ++k) {
+    const auto y = [&](int i) { return cube->Vertices()[corners[k * 3 + i]].y; };
+    if (y(0) > 0.4f && y(1) > 0.4f && y(2) > 0.4f) cubeTop = facing(*cube, k).y;
+  }
+  ASSERT_NE(cubeTop, 0);
+  for (int k = 0; k < 2; ++k) EXPECT_GT(facing(mesh, k).y * cubeTop, 0);
+}
 
 TEST_F(CityTest, TheSameSeedGivesTheSameCityAndAnotherSeedAnother) {
   BuildCity(scene(), SmallCity(7));

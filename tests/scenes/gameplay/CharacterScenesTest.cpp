@@ -27,28 +27,22 @@
 #include "player/Handler.h"
 #include "scenes/GameScenes.h"
 #include "scenes/PlayerCharacters.h"
+#include "scenes/gameplay/GamePlayFixture.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/kit/KitPalette.h"
-#include "support/EngineFixture.h"
 
 namespace iron {
 namespace {
 
 constexpr int kWorn = 2;  // the colour each character is saved wearing
 
-class CharacterScenesTest : public testing::EngineTest {
+class CharacterScenesTest : public testing::GamePlayTest {
  protected:
-  CharacterScenesTest() {
-    GameManager::ResetForTests();
-    RegisterGameScenes(engine().Scenes());
-  }
-  ~CharacterScenesTest() override { GameManager::ResetForTests(); }
+  CharacterScenesTest() : GamePlayTest(RegisterGameScenes) {}
 
   Handler& Play(const char* scene, int level = 1) {
-    GameManager& session = GameManager::Instance();
-    session.StartSession();
+    GameManager::Instance().StartSession();
     SaveData& save = *SaveData::Instance;
-    save.Level = level;
     save.players.clear();
     for (const PlayerCharacter& c : kPlayerCharacters) {
       PlayerSaveableAttributes entry;
@@ -57,19 +51,7 @@ class CharacterScenesTest : public testing::EngineTest {
       entry.SelectedColor = kWorn;
       save.players.push_back(entry);
     }
-    SaveLoad::SaveProgress();
-    session.CurrentLevel = level;
-    engine().Scenes().LoadNow(scene);
-    Step();
-    return *Handler::Instance;
-  }
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
-  static void Key(KeyCode key, bool down) { Input::Queue().Push(InputEvent::Key(key, down)); }
-  void Hold(KeyCode key, float seconds) {
-    Key(key, true);
-    StepSeconds(seconds);
-    Key(key, false);
-    Step();
+    return PlayScene(scene, level, level);
   }
   static GameObject* MainCamera() {
     GameObject* found = nullptr;

@@ -18,9 +18,9 @@
 #include "player/Handler.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayPlayer.h"
+#include "scenes/gameplay/GamePlayFixture.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "support/DamageCounter.h"
-#include "support/EngineFixture.h"
 
 namespace iron {
 namespace {
@@ -28,32 +28,8 @@ namespace {
 // Something on the enemies' layer that counts the blows it takes.
 using Dummy = testing::DamageCounter;
 
-class GamePlayPlayerTest : public testing::EngineTest {
+class GamePlayPlayerTest : public testing::GamePlayTest {
  protected:
-  GamePlayPlayerTest() {
-    GameManager::ResetForTests();
-    engine().Scenes().Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
-  }
-  ~GamePlayPlayerTest() override { GameManager::ResetForTests(); }
-
-  Handler& Play(int level) {
-    GameManager& session = GameManager::Instance();
-    session.StartSession();
-    SaveData::Instance->Level = level;
-    SaveLoad::SaveProgress();
-    session.CurrentLevel = level;
-    engine().Scenes().LoadNow(kGamePlaySceneName);
-    Step();
-    return *Handler::Instance;
-  }
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
-  static void Key(KeyCode key, bool down) { Input::Queue().Push(InputEvent::Key(key, down)); }
-  void Tap(KeyCode key) {
-    Key(key, true);
-    Step();
-    Key(key, false);
-    Step();
-  }
   static int MainCameras() {
     int count = 0;
     for (Camera* camera : Camera::allCameras()) {

@@ -23,35 +23,21 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/gameplay/GamePlayFixture.h"
 #include "scenes/gameplay/GamePlayLevels.h"
 #include "scenes/gameplay/GamePlayScene.h"
-#include "support/EngineFixture.h"
 
 namespace iron {
 namespace {
 
-class GamePlaySceneTest : public testing::EngineTest {
+class GamePlaySceneTest : public testing::GamePlayTest {
  protected:
   GamePlaySceneTest() {
-    GameManager::ResetForTests();
-    engine().Scenes().Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
     engine().Scenes().Register("MainMenu", 1, [](Scene& s) { s.CreateGameObject("Menu"); });
   }
-  ~GamePlaySceneTest() override {
-    GameManager::ResetForTests();
-    DeveloperTools::SetEnabled(false);
-  }
+  ~GamePlaySceneTest() override { DeveloperTools::SetEnabled(false); }
 
-  void Play(int level, int highestUnlocked = 1) {
-    GameManager& session = GameManager::Instance();
-    session.StartSession();
-    SaveData::Instance->Level = highestUnlocked;
-    SaveLoad::SaveProgress();
-    session.CurrentLevel = level;
-    engine().Scenes().LoadNow(kGamePlaySceneName);
-    Step();
-  }
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
+  void Play(int level, int highestUnlocked = 1) { PlayScene(kGamePlaySceneName, level, highestUnlocked); }
 
   static GameController& controller() {
     return *GameObject::FindWithTag(GameController::kTag)->GetComponent<GameController>();

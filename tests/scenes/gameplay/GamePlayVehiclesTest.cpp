@@ -24,8 +24,8 @@
 #include "player/Handler.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/GamePlayLevels.h"
+#include "scenes/gameplay/GamePlayFixture.h"
 #include "scenes/gameplay/GamePlayScene.h"
-#include "support/EngineFixture.h"
 #include "world/VehicleBoarding.h"
 
 namespace iron {
@@ -43,38 +43,8 @@ class ShellTarget : public Script {
   }
 };
 
-class GamePlayVehiclesTest : public testing::EngineTest {
+class GamePlayVehiclesTest : public testing::GamePlayTest {
  protected:
-  GamePlayVehiclesTest() {
-    GameManager::ResetForTests();
-    engine().Scenes().Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
-  }
-  ~GamePlayVehiclesTest() override { GameManager::ResetForTests(); }
-
-  Handler& Play(int level) {
-    GameManager& session = GameManager::Instance();
-    session.StartSession();
-    SaveData::Instance->Level = level;
-    SaveLoad::SaveProgress();
-    session.CurrentLevel = level;
-    engine().Scenes().LoadNow(kGamePlaySceneName);
-    Step();
-    return *Handler::Instance;
-  }
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
-  static void Key(KeyCode key, bool down) { Input::Queue().Push(InputEvent::Key(key, down)); }
-  void Tap(KeyCode key) {
-    Key(key, true);
-    Step();
-    Key(key, false);
-    Step();
-  }
-  void Hold(KeyCode key, float seconds) {
-    Key(key, true);
-    StepSeconds(seconds);
-    Key(key, false);
-    Step();
-  }
   static VehicleBoarding& Boarding() {
     return *GameObject::Find("Vehicles")->GetComponent<VehicleBoarding>();
   }
