@@ -491,10 +491,9 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
     return nullptr;
   }
   Scene& target = parent != nullptr ? *parent->gameObject()->scene() : *this;
-  // Nothing in the copy wakes before its references point into it. Only the copy is brought
-  // to life afterwards: ending a deferral the scene's way walks every object in the scene,
-  // and shots and spawns are copied in the middle of play.
-  ++target.deferred_;
+  // Nothing in the copy wakes before its references point into it; the end of the deferral
+  // then wakes the copy alone (shots and spawns are copied in the middle of play).
+  target.BeginDeferredActivation();
   std::unordered_map<std::uint64_t, ObjectHandle> copies;
   detail::RefCopyLog log;
   detail::RefCopyLog* outerLog = std::exchange(detail::activeRefCopyLog, &log);
@@ -534,8 +533,7 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
   if (position != nullptr) t->SetPosition(*position);
   if (rotation != nullptr) t->SetRotation(*rotation);
   t->MarkDirty();
-  --target.deferred_;
-  if (target.deferred_ == 0) target.RefreshSubtree(*root);
+  target.EndDeferredActivation();
   return root;
 }
 
