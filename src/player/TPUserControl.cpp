@@ -42,9 +42,10 @@ void TPUserControl::FixedUpdate() {
   m_Move = forward * transform()->Forward() + turn * transform()->Right();
   m_Move = character->SprintScaled(m_Move, TouchInput::GetButton("Sprint"));
   if (aimNshoot::Aiming()) {
-    // In the aim view the robot keeps its heading, which the touch pad turns.
+    // In the aim view the robot keeps its heading, which the touch pad turns, and steps the
+    // way the stick points.
     character->ResetAnimator();
-    character->StrafeMotion(m_Move);
+    character->StrafeMotion(turn, forward);
   } else {
     character->Move(m_Move, crouch, m_Jump);
   }

@@ -4,14 +4,27 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/TwoBoneIK.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/services/Debug.h"
 #include "weapons/aimNshoot.h"
 
 namespace iron {
 
-void IKControl::Start() { animator = GetComponent<Animator>(); }
+void IKControl::Start() {
+  animator = GetComponent<Animator>();
+  WarnIfUnbound("left", LeftArm, LeftHandIK);
+  WarnIfUnbound("right", RightArm, RightHandIK);
+}
+
+// A hand with a target but no arm to bend reaches nowhere: said once, and it stays as posed.
+void IKControl::WarnIfUnbound(const char* side, const Arm& arm, const IK& hand) const {
+  if (!hand.Target || (arm.upper && arm.lower && arm.hand)) return;
+  Debug::LogWarning("IKControl on '" + gameObject()->name + "': the " + side +
+                    " arm's joints are not set; that hand stays as posed");
+}
 
 void IKControl::OnAnimatorIK(int) {
   if (Animator* anim = animator.get()) SetGoals(*anim);

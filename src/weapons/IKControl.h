@@ -50,6 +50,7 @@ class IKControl : public Script {
   float Grip() const { return grip_; }
 
  private:
+  void WarnIfUnbound(const char* side, const Arm& arm, const IK& hand) const;
   void SetGoals(Animator& anim) const;
   void Reach(Animator& anim, AvatarIKGoal goal, const IK& hand, bool aiming) const;
   void Bend(const Animator& anim, AvatarIKGoal goal, const Arm& arm) const;

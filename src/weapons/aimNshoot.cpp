@@ -72,6 +72,16 @@ void aimNshoot::Awake() {
   if (!Instance) Instance = this;
 }
 
+// Switching only the controller off keeps the aim; putting the whole character away (a form
+// change) ends it, or the view would stay mounted on a hidden character and the crosshair up.
+void aimNshoot::OnDisable() {
+  if (gameObject()->ActiveInHierarchy() || !isAiming) return;
+  isAiming = false;
+  isShooting = false;
+  PlaceView();
+  if (Transform* mark = _shoot.Crosshair.get()) mark->gameObject()->SetActive(false);
+}
+
 void aimNshoot::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }

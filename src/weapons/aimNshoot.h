@@ -117,6 +117,7 @@ class aimNshoot : public Script {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Start() override;
   void Update() override;

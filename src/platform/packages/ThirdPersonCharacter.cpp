@@ -155,7 +155,7 @@ void ThirdPersonCharacter::Move(Vector3 move, bool crouch, bool jump) {
   Rigidbody& body = *body_;
   if (grounded_) {
     HandleGroundedMovement(crouch, jump);
-    if (grounded_) ApplyGroundVelocity(body);
+    if (grounded_) ApplyGroundVelocity(body, HeadingVelocity());
   } else {
     ApplyAirborneMovement(body);
   }
@@ -172,12 +172,15 @@ void ThirdPersonCharacter::ApplyTurn() {
   transform()->SetRotation(Quaternion::AngleAxis(step, Vector3::up()) * transform()->Rotation());
 }
 
-void ThirdPersonCharacter::ApplyGroundVelocity(Rigidbody& body) {
-  const Vector3 velocity = body.Velocity();
-  const Vector3 planar{velocity.x, 0, velocity.z};
+Vector3 ThirdPersonCharacter::HeadingVelocity() const {
   Vector3 heading = transform()->Forward();
   heading.y = 0;
-  const Vector3 target = Vector3::Normalize(heading) * (std::max(forwardAmount_, 0.0f) * moveSpeed);
+  return Vector3::Normalize(heading) * (std::max(forwardAmount_, 0.0f) * moveSpeed);
+}
+
+void ThirdPersonCharacter::ApplyGroundVelocity(Rigidbody& body, Vector3 target) {
+  const Vector3 velocity = body.Velocity();
+  const Vector3 planar{velocity.x, 0, velocity.z};
   // Faster than the legs could go means something pushed the character: let it slide out.
   const bool pushed = planar.Magnitude() > moveSpeed * 1.2f;
   const float rate = pushed ? pushDeceleration : groundAcceleration;
@@ -258,6 +261,21 @@ void ThirdPersonCharacter::StrafeMotion(float turn, float forward) {
   RefreshParameters();
   SetDamped(params_.strafeForward, "StrafeForward", forward);
   SetDamped(params_.strafeTurn, "StrafeTurn", turn);
+  // The strafe steps carry the character (there is no root motion): along its own forward and
+  // right, heading kept, at `strafeSpeed` of a run.
+  if (!Resolve()) return;
+  Vector3 forwardAxis = transform()->Forward(), rightAxis = transform()->Right();
+  forwardAxis.y = rightAxis.y = 0;
+  Vector3 wish = Vector3::Normalize(forwardAxis) * forward + Vector3::Normalize(rightAxis) * turn;
+  if (wish.Magnitude() > 1) wish = Vector3::Normalize(wish);
+  Rigidbody& body = *body_;
+  if (grounded_) {
+    move_ = {};
+    ApplyGroundVelocity(body, wish * (moveSpeed * strafeSpeed));
+  } else {
+    move_ = wish * strafeSpeed;
+    ApplyAirborneMovement(body);
+  }
 }
 
 void ThirdPersonCharacter::ResetAnimator() {

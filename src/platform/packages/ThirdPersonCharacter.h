@@ -41,11 +41,12 @@ class ThirdPersonCharacter : public Script {
   float airControl = 4;             // steering in the air, m/s²
   float gravityMultiplier = 2;      // heavier falls read better than true gravity
   float groundCheckDistance = 0.25f;
+  float strafeSpeed = 0.5f;  // of moveSpeed: aiming, the character walks
 
   // `move` is in world space; longer than 1 is cut to 1. A NaN is logged and ignored.
   void Move(Vector3 move, bool crouch, bool jump);
   // While aiming: the animator's strafe floats follow the stick (in the character's own axes)
-  // and the character keeps its heading.
+  // and the character steps that way at `strafeSpeed`, keeping its heading.
   void StrafeMotion(Vector3 move);
   void StrafeMotion(float turn, float forward);
   // Eases "Forward" and "Turn" back to 0.
@@ -74,7 +75,9 @@ class ThirdPersonCharacter : public Script {
                       RaycastHit& hit) const;
   void ShowGroundedOnly();
   void ApplyTurn();
-  void ApplyGroundVelocity(Rigidbody& body);
+  Vector3 HeadingVelocity() const;
+  // Eases the ground speed towards `target` (m/s, level), letting pushes slide out.
+  void ApplyGroundVelocity(Rigidbody& body, Vector3 target);
   void ApplyAirborneMovement(Rigidbody& body);
   void ScaleCapsule(bool crouch);
   bool AllowedToJump() const;

@@ -265,7 +265,7 @@ void BuildLevelAgents(Scene& scene, const CityLayout& city, Transform* root, con
   }
   const AgentDesign companion{.kind = Kind::Companion, .detection = Detect::Dynamic};
   for (int k = 0; k < plan.foes.companions; ++k) {
-    const Vector3 at{k % 2 == 0 ? -3.0f : 3.0f, 0, -4.0f - 2.0f * static_cast<float>(k / 2)};
+    const Vector3 at{k % 2 == 0 ? -3.5f : 3.5f, 0, 2.0f + 2.0f * static_cast<float>(k / 2)};
     BuildAgent(scene, companion, {.position = at, .parent = root}, nullptr, assets);
   }
 }

@@ -304,11 +304,16 @@ void ModelPoser::LearnStates(const AnimatorController& controller) {
     states_.push_back({state.name, MotionOf(name), Contains(name, "Run") ? 1.0f : 0.5f});
   }
   hasForward_ = hasCrouch_ = false;
+  int strafeFloats = 0;
   for (const auto& p : controller.Parameters()) {
     using T = AnimatorControllerParameterType;
     if (p.name == Name("Forward") && p.type == T::Float) hasForward_ = true;
     if (p.name == Name("Crouch") && p.type == T::Bool) hasCrouch_ = true;
+    if ((p.name == Name("StrafeForward") || p.name == Name("StrafeTurn")) && p.type == T::Float) {
+      ++strafeFloats;
+    }
   }
+  hasStrafe_ = strafeFloats == 2;
 }
 
 const ModelPoser::StateMotion& ModelPoser::Lookup(Name state) const {
@@ -389,6 +394,11 @@ void ModelPoser::Crouch(const Animator& animator, float dt) {
   Blend(blend_, crouch_ * 0.85f);
 }
 
+float ModelPoser::StrafeAmount(const Animator& animator) {
+  return std::max(std::fabs(animator.GetFloat("StrafeForward")),
+                  std::fabs(animator.GetFloat("StrafeTurn")));
+}
+
 void ModelPoser::LateUpdate() {
   if (!Resolve()) return;
   const Animator& animator = *animator_;
@@ -398,6 +408,8 @@ void ModelPoser::LateUpdate() {
   const StateMotion& state = Lookup(now.state);
   current_ = state.motion;
   float speed = hasForward_ ? std::fabs(animator.GetFloat("Forward")) : state.pace;
+  // Strafing (aiming) steps at a walk.
+  if (hasStrafe_) speed = std::max(speed, 0.5f * StrafeAmount(animator));
   speed = std::isfinite(speed) ? Mathf::Clamp01(speed) : 0;
   if (speed > 0.02f) cycle_ = Mathf::Repeat(cycle_ + dt * (0.9f + 0.9f * speed), 1);
   clock_ = Mathf::Repeat(clock_ + dt, 1000);

@@ -100,6 +100,7 @@ class ModelPoser : public Script {
   const StateMotion& Lookup(Name state) const;
   void Blend(const Pose& other, float weight);
   void Crouch(const Animator& animator, float dt);
+  static float StrafeAmount(const Animator& animator);
   void PoseFor(Motion motion, float time, float speed, float cycle, Pose& out) const;
   void Apply(const Pose& pose);
   void WarnOnce(const char* what);
@@ -110,6 +111,7 @@ class ModelPoser : public Script {
   std::vector<StateMotion> states_;
   bool hasForward_ = false;
   bool hasCrouch_ = false;
+  bool hasStrafe_ = false;  // "StrafeForward" and "StrafeTurn"
   float crouch_ = 0;  // 0 standing .. 1 crouched
   bool jointsFound_ = false;
   bool warned_ = false;

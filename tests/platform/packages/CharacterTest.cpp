@@ -276,6 +276,37 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ThirdPersonCharacter on \"Hero\" has no CapsuleCollider"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Aiming, the character steps sideways and backwards on its own axes at a walk, facing the way
+// it faced.
+TEST_F(CharacterTest, StrafingCarriesTheCharacterAlongItsOwnAxesKeepingItsHeading) {
+  GameObject* hero = Character({0, 0, 0});
+  driver->SetEnabled(false);
+  hero->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+  Step(10);
+  const Vector3 facing = hero->transform()->Forward();
+  const struct {
+    float turn, forward;
+    Vector3 along;
+  } steps[] = {{1, 0, hero->transform()->Right()}, {0, -1, -facing}};
+  const float walk = character->moveSpeed * character->strafeSpeed;
+  for (const auto& step : steps) {
+    const Vector3 start = hero->transform()->Position();
+    for (int i = 0; i < 50; ++i) {
+      character->StrafeMotion(step.turn, step.forward);
+      Step();
+    }
+    const Vector3 moved = hero->transform()->Position() - start;
+    EXPECT_NEAR(Vector3::Dot(moved, step.along), walk, 0.3f) << "a second at a walk";
+    EXPECT_NEAR((moved - step.along * Vector3::Dot(moved, step.along)).Magnitude(), 0, 0.25f);
+    EXPECT_GT(Vector3::Dot(hero->transform()->Forward(), facing), 0.9999f);
+  }
+  for (int i = 0; i < 25; ++i) {
+    character->StrafeMotion(0, 0);
+    Step();
+  }
+  EXPECT_LT(hero->GetComponent<Rigidbody>()->Velocity().Magnitude(), 0.05f) << "and stops";
+}
+
 TEST_F(CharacterTest, StrafeAndResetDriveTheirFloatsWithoutTurning) {
   GameObject* hero = Character({0, 0, 0});
   Step(10);

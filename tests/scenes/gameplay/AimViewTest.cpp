@@ -1,51 +1,33 @@
 // The robot's aim view as built for play: the hands go onto the rifle and stay on it while the
-// player looks around, the arms go back to the pose when aiming ends, and the robot's attacks
-// start from the aim view as from anywhere (the hands leave the rifle for a punch).
+// player looks around, the arms go back to the pose when aiming ends, the robot's attacks start
+// from the aim view as from anywhere (the hands leave the rifle for a punch), the stick steps
+// the robot about without turning it, and a form change ends the aim view cleanly.
 #include <gtest/gtest.h>
 
-#include "core/GameManager.h"
-#include "core/SaveData.h"
-#include "core/SaveLoad.h"
+#include <cmath>
+
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "player/Handler.h"
-#include "scenes/gameplay/GamePlayScene.h"
-#include "support/EngineFixture.h"
+#include "scenes/gameplay/GamePlayFixture.h"
 #include "weapons/IKControl.h"
 #include "weapons/aimNshoot.h"
 
 namespace iron {
 namespace {
 
-class AimViewTest : public testing::EngineTest {
+class AimViewTest : public testing::GamePlayTest {
  protected:
   AimViewTest() {
-    GameManager::ResetForTests();
-    engine().Scenes().Register(kGamePlaySceneName, kGamePlayBuildIndex, BuildGamePlay);
-    GameManager& session = GameManager::Instance();
-    session.StartSession();
-    SaveData::Instance->Level = 1;
-    SaveLoad::SaveProgress();
-    session.CurrentLevel = 1;
-    engine().Scenes().LoadNow(kGamePlaySceneName);
-    Step();
-    robot = Handler::Instance->Robot_Player.get();
+    robot = Play(1).Robot_Player.get();
     aim = robot->GetComponent<aimNshoot>();
     hands = robot->GetComponent<IKControl>();
     anim = robot->GetComponent<Animator>();
     StepSeconds(0.5f);
   }
-  ~AimViewTest() override { GameManager::ResetForTests(); }
 
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
-  void Tap(KeyCode key) {
-    Input::Queue().Push(InputEvent::Key(key, true));
-    Step();
-    Input::Queue().Push(InputEvent::Key(key, false));
-    Step();
-  }
   static void Look(float x, float y) {
     Input::Queue().Push(InputEvent::Pad(PadAxis::RightX, x));
     Input::Queue().Push(InputEvent::Pad(PadAxis::RightY, y));
@@ -129,6 +111,54 @@ TEST_F(AimViewTest, TheAttacksPlayFromTheAimViewAndTheHandsComeBackToTheRifle) {
   StepSeconds(2.0f);
   EXPECT_TRUE(aimNshoot::Aiming()) << "and the robot is still aiming when it lands";
   EXPECT_EQ(State().text(), "Grounded");
+}
+
+TEST_F(AimViewTest, TheStickStepsTheAimingRobotAboutWithoutTurningIt) {
+  Tap(KeyCode::Z);
+  StepSeconds(0.3f);
+  const Vector3 start = robot->transform()->Position();
+  const Vector3 facing = robot->transform()->Forward();
+  const Vector3 right = robot->transform()->Right();
+  Key(KeyCode::D, true);
+  StepSeconds(1.0f);
+  Key(KeyCode::D, false);
+  StepSeconds(0.3f);
+  const Vector3 moved = robot->transform()->Position() - start;
+  EXPECT_GT(Vector3::Dot(moved, right), 1.5f) << "D steps to the right";
+  EXPECT_LT(std::fabs(Vector3::Dot(moved, facing)), 0.3f);
+  EXPECT_GT(Vector3::Dot(robot->transform()->Forward(), facing), 0.999f) << "facing the same way";
+  EXPECT_TRUE(aimNshoot::Aiming());
+}
+
+// The change panel is hidden while aiming; a change made all the same (by a script) leaves the
+// aim view rather than keeping the camera on the hidden robot and the crosshair up.
+TEST_F(AimViewTest, AFormChangeInTheAimViewEndsItCleanly) {
+  Handler& h = *Handler::Instance;
+  Tap(KeyCode::Z);
+  StepSeconds(0.3f);
+  ASSERT_TRUE(aim->_shoot.Crosshair->gameObject()->ActiveSelf());
+  EXPECT_FALSE(h.RobotPlayerTransformButtons->ActiveSelf()) << "no change panel while aiming";
+
+  h.Transform_To_Car_From_Robot();
+  Step();
+  EXPECT_FALSE(aimNshoot::Aiming());
+  EXPECT_NE(Camera::main(), nullptr) << "the change is seen through the robot's camera";
+  EXPECT_FALSE(aim->_shoot.Crosshair->gameObject()->ActiveSelf());
+  StepSeconds(2.5f);
+  ASSERT_EQ(h.ActiveForm(), h.Car_Player.get());
+  EXPECT_EQ(Camera::main()->gameObject(), h.RccCamera.get());
+  EXPECT_EQ(h.RobotCamera->transform()->Parent(), nullptr);
+
+  h.Transform_To_Robot_From_Car();
+  StepSeconds(2.5f);
+  ASSERT_EQ(h.ActiveForm(), robot);
+  EXPECT_EQ(Camera::main()->gameObject(), h.RobotCamera.get());
+  EXPECT_TRUE(h.RobotPlayerTransformButtons->ActiveSelf());
+  Tap(KeyCode::Z);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(aimNshoot::Aiming()) << "and the robot aims again";
+  EXPECT_EQ(h.RobotCamera->transform()->Parent(), aim->_aim.CameraPosition.get());
+  EXPECT_LT(RightOff(), 0.02f);
 }
 
 }  // namespace
