@@ -1,6 +1,7 @@
 // Ground enemies at scale: 200 robots as the gameplay scene builds them, with their eyes,
 // state loops, animators and hit boxes, in a city block round a player who walks a circle
-// among them, so some patrol, some chase and some strike or shoot. The game's share of a frame
+// among them, so some patrol, some chase and some strike or shoot, seen by the camera that
+// follows the player (so the visibility pass culls them as in play). The game's share of a frame
 // is the whole frame less the physics step and the crowd update, which have benchmarks of
 // their own; the same robots walking without brains give the frame to compare with.
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Random.h"
 #include "scenes/gameplay/GamePlayEnemies.h"
+#include "scenes/gameplay/GamePlayPlayer.h"
 
 namespace iron {
 namespace {
@@ -77,14 +79,19 @@ GameObject* Player(Scene& scene) {
   return player;
 }
 
-void Walk(GameObject& player, int frame) {
+// The camera follows from behind and above, looking in over the player at the crossing.
+void Walk(GameObject& player, Transform& camera, int frame) {
   const float a = static_cast<float>(frame) * kStep * 0.2f;
-  player.transform()->SetPosition({std::cos(a) * 18, 0, std::sin(a) * 18});
+  const Vector3 out{std::cos(a), 0, std::sin(a)};
+  player.transform()->SetPosition(out * 18);
+  camera.SetPosition(out * 28 + Vector3(0, 6, 0));
+  camera.LookAt(player.transform()->Position() + Vector3(0, 1.5f, 0));
 }
 
 struct Block {
   Engine engine{EngineOptions{.seed = 7}};
   GameObject* player = nullptr;
+  Transform* camera = nullptr;
   std::vector<NavMeshAgent*> walkers;  // the robots without brains
   int frame = 0;
 
@@ -93,6 +100,7 @@ struct Block {
     BuildBlock(scene);
     scene.GetSystem<NavigationSystem>().EnsureBuilt();
     player = Player(scene);
+    camera = GamePlayCamera(scene, "Main Camera", nullptr)->transform();
     const EnemyAssets assets = EnemyAssets::Build(scene);
     const std::vector<Vector3> spots = StreetSpots();
     for (std::size_t i = 0; i < spots.size(); ++i) {
@@ -121,7 +129,7 @@ struct Block {
 
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) {
-      Walk(*player, frame++);
+      Walk(*player, *camera, frame++);
       Wander();
       engine.Frame(kStep);
     }

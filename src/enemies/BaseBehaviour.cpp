@@ -71,6 +71,12 @@ std::string DecimalText(float amount) {
   return std::string(buffer, result.ptr);
 }
 
+// The name of `text`, keeping `known` when it already is that name: robots brought into play
+// in the middle of a fight hash nothing, and a state renamed by the scene is hashed once.
+Name NameFor(const std::string& text, Name known) {
+  return known.text() == text ? known : Name::Intern(text);
+}
+
 }  // namespace
 
 void BaseBehaviour::Awake() {
@@ -83,11 +89,11 @@ void BaseBehaviour::Awake() {
   if (FieldOfView* view = View.get()) view->viewRadius = DetectionRange;
   if (!useAnimation || Pelvis) SetUpRagdoll();
   timer = wanderTimer;
-  idleName_ = Name::Intern(IdleState);
-  walkName_ = Name::Intern(WalkState);
-  deadName_ = Name::Intern(DeadState);
-  specialName_ = Name::Intern(SpecialState);
-  hitName_ = Name::Intern(HitState);
+  idleName_ = NameFor(IdleState, idleName_);
+  walkName_ = NameFor(WalkState, walkName_);
+  deadName_ = NameFor(DeadState, deadName_);
+  specialName_ = NameFor(SpecialState, specialName_);
+  hitName_ = NameFor(HitState, hitName_);
 }
 
 void BaseBehaviour::SetUpRagdoll() {

@@ -182,7 +182,13 @@ class BaseBehaviour : public Script, public AIBehaviourInterface<float> {
   Ref<Transform> target;
   float timer = 0;
   CoroutineHandle loop_;
-  Name idleName_, walkName_, deadName_, specialName_, hitName_;
+  // The state names as the animator knows them. They start as the default texts' own names
+  // (hashed while compiling), so a robot keeping the defaults never hashes one at run time.
+  Name idleName_ = "Idle";
+  Name walkName_ = "Walk";
+  Name deadName_ = "Dead";
+  Name specialName_ = "Special";
+  Name hitName_ = "Hit";
   std::uint32_t warned_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemies/EnemyFixture.h"
+#include "platform/core/Name.h"
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
 #include "platform/packages/Pack.h"
@@ -370,6 +371,31 @@ TEST_F(BaseBehaviourTest, StartAttackResetsItsFlagsAfterOneClip) {
   Step(static_cast<int>(1.05f / kStep));
   EXPECT_FALSE(anim.GetBool("AttackEnter"));
   EXPECT_EQ(anim.GetInteger("AttackNumber"), 0);
+}
+
+// Robots come into play in the middle of a fight (spawners copy them), so waking one must not
+// hash its state names; a state the scene renames is still the one played.
+TEST_F(BaseBehaviourTest, CopiesComeIntoPlayWithoutHashingTheirStateNames) {
+  BuildFloor();
+  BaseBehaviour* enemy = MakeEnemy("Enemy", {0, 0, 0});
+  Step();
+  const std::uint64_t before = Name::RuntimeHashCount();
+  GameObject* copy = Instantiate(enemy->gameObject());
+  Step();
+  EXPECT_EQ(Name::RuntimeHashCount(), before);
+
+  enemy->IdleState = "Walk";
+  auto* renamed = Instantiate(enemy->gameObject())->GetComponent<BaseBehaviour>();
+  EXPECT_EQ(Name::RuntimeHashCount(), before + 1);
+  renamed->StopStateLoop();
+  renamed->Idle();
+  Step();
+  EXPECT_TRUE(renamed->Anim->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+  auto* plain = copy->GetComponent<BaseBehaviour>();
+  plain->StopStateLoop();
+  plain->Idle();
+  Step();
+  EXPECT_TRUE(plain->Anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
 }  // namespace

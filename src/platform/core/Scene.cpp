@@ -469,7 +469,10 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
     return nullptr;
   }
   Scene& target = parent != nullptr ? *parent->gameObject()->scene() : *this;
-  target.BeginDeferredActivation();
+  // Nothing in the copy wakes before its references point into it. Only the copy is brought
+  // to life afterwards: ending a deferral the scene's way walks every object in the scene,
+  // and shots and spawns are copied in the middle of play.
+  ++target.deferred_;
   std::unordered_map<std::uint64_t, ObjectHandle> copies;
   detail::RefCopyLog log;
   detail::RefCopyLog* outerLog = std::exchange(detail::activeRefCopyLog, &log);
@@ -509,7 +512,7 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
   if (position != nullptr) t->SetPosition(*position);
   if (rotation != nullptr) t->SetRotation(*rotation);
   t->MarkDirty();
-  target.EndDeferredActivation();
+  --target.deferred_;
   if (target.deferred_ == 0) target.RefreshSubtree(*root);
   return root;
 }

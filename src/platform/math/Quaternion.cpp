@@ -15,9 +15,20 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+
+// AngleAxis about one of the unit axes (ax, ay, az being 0 or 1), which needs no normalising:
+// the same numbers, for the poses that build several of these per joint and frame.
+Quaternion AboutUnitAxis(float degrees, float ax, float ay, float az) {
+  const float half = degrees * Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(half);
+  return {ax * s, ay * s, az * s, std::cos(half)};
+}
+
+}  // namespace
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
-         AngleAxis(zDeg, Vector3::forward());
+  return AboutUnitAxis(yDeg, 0, 1, 0) * AboutUnitAxis(xDeg, 1, 0, 0) * AboutUnitAxis(zDeg, 0, 0, 1);
 }
 
 namespace {

@@ -22,7 +22,12 @@ class MeshFilter final : public Component {
   // The mesh given here is taken as this filter's own.
   void SetMesh(std::shared_ptr<Mesh> mesh);
 
+  void OnDestroy() override { TellRenderer(); }
+
  private:
+  // The object's renderer keeps the mesh it found here until told it changed.
+  void TellRenderer();
+
   std::shared_ptr<Mesh> mesh_;
   bool owned_ = false;
 };

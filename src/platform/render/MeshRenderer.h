@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/render/Renderer.h"
 
@@ -10,11 +11,22 @@ namespace iron {
 
 class MeshRenderer final : public Renderer {
  public:
+  MeshRenderer() = default;
+  // A copy belongs to another object, whose mesh it looks up afresh.
+  MeshRenderer(const MeshRenderer& other) : Renderer(other) {}
+
   Kind kind() const override { return Kind::Mesh; }
   const Mesh* DrawnMesh() const override;
   bool WorldBounds(Bounds& out) const override;
 
+  // Told by its object's MeshFilter whenever the mesh there is replaced or the filter goes.
+  void ForgetMesh();
+
  private:
+  // The mesh of the object's filter, looked up once until the filter says it changed: the
+  // lookup walks the object's components, and the visibility pass asks every renderer.
+  const Mesh* KnownMesh() const;
+
   // The last world box, kept while neither the transform nor the mesh changed: most of a
   // city stands still, and the visibility pass asks every renderer every frame.
   struct BoundsCache {
@@ -24,6 +36,8 @@ class MeshRenderer final : public Renderer {
     Bounds box;
   };
   mutable BoundsCache cache_;
+  mutable std::shared_ptr<const Mesh> mesh_;
+  mutable bool meshKnown_ = false;
 };
 
 }  // namespace iron

@@ -133,15 +133,19 @@ void RenderWorld::UpdateVisibility() {
   views.clear();
   for (const Camera* camera : cameras_) views.push_back({camera->GetFrustum(), camera});
 
+  // The object's layer is one more read per renderer, needed only when a camera leaves some
+  // layers out; without a camera nothing is seen and no box is needed.
+  const bool everyLayer = std::all_of(views.begin(), views.end(),
+                                      [](const View& v) { return v.camera->cullingMask == -1; });
   changes.clear();
   changes.swap(left_);
   for (Renderer* renderer : renderers_.Members()) {
     Bounds box;
     bool seen = false;
-    if (renderer->WorldBounds(box)) {
-      const int layer = renderer->gameObject()->Layer();
+    if (!views.empty() && renderer->WorldBounds(box)) {
+      const int layer = everyLayer ? 0 : renderer->gameObject()->Layer();
       seen = std::any_of(views.begin(), views.end(), [&](const View& v) {
-        return v.camera->SeesLayer(layer) && v.frustum.Intersects(box);
+        return (everyLayer || v.camera->SeesLayer(layer)) && v.frustum.Intersects(box);
       });
     }
     if (seen == renderer->visible_) continue;

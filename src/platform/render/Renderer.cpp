@@ -1,9 +1,11 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/services/Debug.h"
 
@@ -127,18 +129,31 @@ Bounds Renderer::bounds() const {
   return Bounds(transform()->Position(), Vector3::zero());
 }
 
-Bounds Renderer::TransformBounds(const Bounds& local, const Matrix4x4& m) {
-  // The world box of a box: centre moved, extents summed over the absolute matrix columns.
-  const Vector3 centre = m.MultiplyPoint3x4(local.center);
+const Transform& Renderer::OwnTransform() const {
+  if (ownTransform_ == nullptr) ownTransform_ = transform();
+  return *ownTransform_;
+}
+
+Bounds Renderer::TransformBounds(const Bounds& local, const Transform& transform) {
+  // The world box of a box: the centre placed, the extents summed over the absolute rotated
+  // and scaled axes. Written out from the pose (not through a matrix) because every moving
+  // part of every robot needs one each frame.
+  const Vector3 p = transform.Position();
+  const Quaternion r = transform.Rotation();
+  const Vector3 s = transform.LossyScale();
+  const float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z;
+  const float xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+  const float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
+  const Vector3 ax = Vector3(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)) * s.x;
+  const Vector3 ay = Vector3(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)) * s.y;
+  const Vector3 az = Vector3(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)) * s.z;
+  const Vector3 c = local.center;
   const Vector3 e = local.extents;
-  Vector3 extents;
-  for (int row = 0; row < 3; ++row) {
-    extents[row] =
-        std::abs(m(row, 0)) * e.x + std::abs(m(row, 1)) * e.y + std::abs(m(row, 2)) * e.z;
-  }
   Bounds out;
-  out.center = centre;
-  out.extents = extents;
+  out.center = p + ax * c.x + ay * c.y + az * c.z;
+  out.extents = {std::abs(ax.x) * e.x + std::abs(ay.x) * e.y + std::abs(az.x) * e.z,
+                 std::abs(ax.y) * e.x + std::abs(ay.y) * e.y + std::abs(az.y) * e.z,
+                 std::abs(ax.z) * e.x + std::abs(ay.z) * e.y + std::abs(az.z) * e.z};
   return out;
 }
 

@@ -22,6 +22,7 @@ namespace iron {
 
 class Mesh;
 class RenderWorld;
+class Transform;
 
 class Renderer : public Behaviour {
  public:
@@ -64,12 +65,17 @@ class Renderer : public Behaviour {
   // desktop renderer may keep its shadow from frame to frame; moving it anyway redraws that.
   bool staticShadowCaster = false;
 
-  // A local box turned into the smallest world box around it.
-  static Bounds TransformBounds(const Bounds& local, const Matrix4x4& localToWorld);
+  // A box in the transform's space turned into the smallest world box around it.
+  static Bounds TransformBounds(const Bounds& local, const Transform& transform);
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+  // The transform the world box follows: the object's own, found once, since an object keeps
+  // its transform for life. The visibility pass asks every renderer every frame, so one object
+  // less to read per renderer is most of what it costs for the ones standing still.
+  const Transform& OwnTransform() const;
 
  private:
   friend class RenderWorld;
@@ -81,6 +87,7 @@ class Renderer : public Behaviour {
   std::vector<char> owned_;  // per slot: the material is this renderer's own copy
 
   bool visible_ = false;
+  mutable const Transform* ownTransform_ = nullptr;  // a copy finds its own object's
   RosterSlot allSlot_;
   RosterSlot kindSlot_;
 };

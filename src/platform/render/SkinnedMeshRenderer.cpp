@@ -19,7 +19,7 @@ const Transform& SkinnedMeshRenderer::DrawTransform() const {
 
 bool SkinnedMeshRenderer::WorldBounds(Bounds& out) const {
   if (!mesh_ || mesh_->IsEmpty()) return false;
-  out = TransformBounds(localBounds(), DrawTransform().LocalToWorldMatrix());
+  out = TransformBounds(localBounds(), DrawTransform());
   return true;
 }
 

@@ -134,6 +134,19 @@ TEST_F(VisibilityTest, AnEmptyMeshIsNeverVisible) {
   EXPECT_EQ(r->bounds().center, Vector3(0, 0, 10));
 }
 
+TEST_F(VisibilityTest, ARendererWhoseFilterComesLaterDrawsItsMesh) {
+  GameObject* go = scene().CreateGameObject("late");
+  go->transform()->SetPosition({0, 0, 10});
+  auto* r = go->AddComponent<MeshRenderer>();
+  Step();
+  EXPECT_FALSE(r->IsVisible());
+  EXPECT_EQ(r->DrawnMesh(), nullptr);
+  go->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh::Shared(PrimitiveType::Cube));
+  Step();
+  EXPECT_TRUE(r->IsVisible());
+  EXPECT_EQ(r->DrawnMesh(), PrimitiveMesh::Shared(PrimitiveType::Cube).get());
+}
+
 TEST_F(VisibilityTest, ScaledAndTurnedBoundsAreTheWorldBox) {
   MeshRenderer* r = Box({0, 0, 10});
   r->transform()->SetLocalScale({4, 1, 1});
@@ -204,7 +217,24 @@ INSTANTIATE_TEST_SUITE_P(
                        (void)r.bounds();
                        mesh->SetBounds(Bounds({0, 1, 0}, {2, 2, 2}));
                      },
-                     {0, 1, 10}, {2, 2, 2}}),
+                     {0, 1, 10}, {2, 2, 2}},
+        BoundsChange{"a copy the filter owns is reshaped",
+                     [](MeshRenderer& r, Transform&) {
+                       auto mesh = r.GetComponent<MeshFilter>()->mesh();
+                       (void)r.bounds();
+                       mesh->SetBounds(Bounds({0, 1, 0}, {2, 2, 2}));
+                     },
+                     {0, 1, 10}, {2, 2, 2}},
+        BoundsChange{"the filter is given a mesh of its own",
+                     [](MeshRenderer& r, Transform&) {
+                       r.GetComponent<MeshFilter>()->SetMesh(TallBox());
+                     },
+                     {0, 0, 10}, {1, 3, 1}},
+        BoundsChange{"the filter goes",
+                     [](MeshRenderer& r, Transform&) {
+                       r.gameObject()->scene()->DestroyImmediate(*r.GetComponent<MeshFilter>());
+                     },
+                     {0, 0, 10}, {0, 0, 0}}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& c : name) {
