@@ -1,4 +1,4 @@
-// The desktop renderer on a busy frame: 2,000 primitive objects under a sun and 200 interface
+// The desktop renderer on a busy frame and on the city: 2,000 primitive objects under a sun and 200 interface
 // elements (panels, bars and labels) at 1280x720 in an off-screen GL context (or the X display
 // when there is one). BM_RenderBusyFrame times the renderer's whole Draw call and counts the
 // frames per second with the buffer swap; under a software GL driver that time also holds
@@ -28,6 +28,8 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/render/Renderer.h"
+#include "scenes/city/CityBuilder.h"
 #include "scenes/kit/KitPalette.h"
 #include "scenes/kit/ModelKit.h"
 
@@ -161,6 +163,65 @@ void BM_RenderBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBusyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The city the levels are played in, seen from a street crossing with kit robots about, drawn
+// whole at 1280x720 with the sun's shadows. With `keepShadows` the city's streets and
+// buildings keep their depth in the sun's kept map, as in the game; without, every caster is
+// drawn into the map every frame (the map drawn from scratch, the plain way to do it).
+void RenderCity(benchmark::State& state, bool keepShadows) {
+  Engine engine(EngineOptions{1, true});
+  if (Shared().window == nullptr) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  Screen::SetResolution(kWidth, kHeight);
+  engine.Scenes().Register("City", 0, [](Scene& s) {
+    BuildCity(s, CityLayout{});
+    GameObject* eye = s.CreateGameObject("Main Camera");
+    eye->SetTag(Camera::kMainCameraTag);
+    eye->transform()->SetPosition({0, 4, -8});
+    eye->transform()->SetEulerAngles({10, 20, 0});
+    eye->AddComponent<Camera>()->farClipPlane = 600;
+    ModelKit::Sun(s);
+    for (int i = 0; i < 40; ++i) {
+      const float x = static_cast<float>(i % 8) * 4 - 14, z = static_cast<float>(i / 8) * 6 + 4;
+      ModelKit::Robot(s, {.position = {x, 0, z}});
+    }
+  });
+  engine.Scenes().LoadNow("City");
+  engine.Frame(1.0f / 60.0f);
+  if (!keepShadows) {
+    for (Renderer* r : RenderWorld::Of(engine.ActiveScene())->MeshRenderers()) r->staticShadowCaster = false;
+  }
+  FrontEnd& fe = Shared();
+  // The driver builds its shader variants on first use: out of the timing.
+  for (int i = 0; i < 20; ++i) {
+    engine.Frame(1.0f / 60.0f, [&] { fe.renderer.Draw(engine.ActiveScene(), kWidth, kHeight, ""); });
+    fe.window->Present();
+  }
+  int calls = 0;
+  const auto startAll = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    double seconds = 0;
+    engine.Frame(1.0f / 60.0f, [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      calls = fe.renderer.Draw(engine.ActiveScene(), kWidth, kHeight, "");
+      glFinish();  // the frame's pixels too, not only its submission
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    });
+    fe.window->Present();
+    state.SetIterationTime(seconds);
+  }
+  const double all = std::chrono::duration<double>(std::chrono::steady_clock::now() - startAll).count();
+  state.counters["draw_calls"] = calls;
+  state.counters["fps"] = static_cast<double>(state.iterations()) / all;
+}
+
+void BM_RenderCityFrame(benchmark::State& state) { RenderCity(state, true); }
+BENCHMARK(BM_RenderCityFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_RenderCityFrameRedrawingShadows(benchmark::State& state) { RenderCity(state, false); }
+BENCHMARK(BM_RenderCityFrameRedrawingShadows)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 }  // namespace
 }  // namespace iron
 
@@ -168,5 +229,7 @@ int main(int argc, char** argv) {
   return iron::bench::RunWithRatios(
       argc, argv,
       {{"BM_GatherBusyFrame", "", 4000.0,
-        "renderer CPU time, 2,000 objects and 200 UI elements (us)"}});
+        "renderer CPU time, 2,000 objects and 200 UI elements (us)"},
+       {"BM_RenderCityFrame", "BM_RenderCityFrameRedrawingShadows", 1.0,
+        "city frame with the sun's kept map / drawn whole every frame"}});
 }

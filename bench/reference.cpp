@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/FrameTimes.h"
 #include "bench/support/RatioReporter.h"
@@ -61,6 +62,53 @@ double MedianSeconds(int count, F&& f) {
   return samples[static_cast<std::size_t>(count / 2)];
 }
 
+// The slowest frames of a run and where their time went: what sets p99 and the worst frame
+// is seldom what sets the median.
+class SlowFrames {
+ public:
+  void Add(int index, double seconds, const FrameProfile& profile) {
+    frames_.push_back({index, seconds, profile});
+  }
+  void Print() {
+    if (frames_.empty()) return;
+    std::sort(frames_.begin(), frames_.end(), [](const Frame& a, const Frame& b) { return a.seconds > b.seconds; });
+    const std::size_t top = std::max<std::size_t>(1, frames_.size() / 100);
+    FrameProfile mean;
+    double frame = 0;
+    for (std::size_t i = 0; i < top; ++i) {
+      frame += frames_[i].seconds / static_cast<double>(top);
+      for (int p = 0; p < FrameProfile::kPhases; ++p) mean.seconds[p] += frames_[i].profile.seconds[p] / static_cast<double>(top);
+    }
+    std::printf("reference level: slowest 1%% of frames (%zu), mean %.3f ms |%s\n", top, frame * 1e3, Phases(mean).c_str());
+    for (std::size_t i = 0; i < std::min<std::size_t>(5, frames_.size()); ++i) {
+      std::printf("reference level:   frame %d %.3f ms |%s\n", frames_[i].index, frames_[i].seconds * 1e3,
+                  Phases(frames_[i].profile).c_str());
+    }
+  }
+
+ private:
+  struct Frame {
+    int index;
+    double seconds;
+    FrameProfile profile;
+  };
+  static std::string Phases(const FrameProfile& profile) {
+    std::string out;
+    char part[64];
+    for (int p = 0; p < FrameProfile::kPhases; ++p) {
+      if (profile.seconds[p] < 5e-5) continue;
+      std::snprintf(part, sizeof part, "  %s %.2f", FrameProfile::Name(p), profile.seconds[p] * 1e3);
+      out += part;
+    }
+    return out;
+  }
+  std::vector<Frame> frames_ = [] {
+    std::vector<Frame> frames;
+    frames.reserve(kTimedFrames);
+    return frames;
+  }();
+};
+
 // Saves of the level's pickups go to a directory of the run's own.
 class DataDir {
  public:
@@ -99,6 +147,7 @@ void BM_ReferenceLevel(benchmark::State& state) {
     engine.SetProfiling(true);
     FrameTimes times;
     times.Reserve(kTimedFrames);
+    SlowFrames slow;
     const std::size_t objectsAfterWarmUp = scene.ObjectCount();
     std::size_t fewest = objectsAfterWarmUp, most = objectsAfterWarmUp;
     double firstWindow = 0, lastWindow = 0;
@@ -107,7 +156,9 @@ void BM_ReferenceLevel(benchmark::State& state) {
     for (int i = 0; i < kTimedFrames; ++i) {
       const auto start = Clock::now();
       engine.Frame(kFrameStep);
-      times.Add(SecondsSince(start), engine.LastFrameProfile());
+      const double frame = SecondsSince(start);
+      times.Add(frame, engine.LastFrameProfile());
+      slow.Add(i, frame, engine.LastFrameProfile());
       const auto live = static_cast<double>(scene.ObjectCount());
       if (i < kObjectWindow) firstWindow += live / kObjectWindow;
       if (i >= kTimedFrames - kObjectWindow) lastWindow += live / kObjectWindow;
@@ -130,6 +181,7 @@ void BM_ReferenceLevel(benchmark::State& state) {
 
     const FrameTimes::Summary s = times.Summarize();
     std::printf("reference level: %s\n", times.Report().c_str());
+    slow.Print();
     std::printf("reference level: raw Bullet step %.3f ms (%d bodies), raw crowd update %.3f ms (%d agents), "
                 "live objects %zu after warm-up, %zu..%zu while timed (mean %.0f first, %.0f last), %zu at the end, "
                 "%llu run-time name hashes, "

@@ -56,6 +56,7 @@ struct MeshDraw {
   Vector3 surface;      // metallic, smoothness, emission
   Bounds bounds;        // the renderer's world box
   float viewDepth = 0;  // along the camera's forward; the renderer sets it for sorting
+  float groupDepth = 0;  // the renderer's: where the draw's instancing group comes, near to far
   bool fixed = false;   // never moves: its shadow lives in the kept part of the sun's map
 };
 

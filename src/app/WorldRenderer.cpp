@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -26,10 +27,13 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aSurface;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space
+uniform vec3 uCameraPos;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vSurface;
+out vec3 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -42,6 +46,12 @@ void main() {
   vWorld = world.xyz;
   vColor = aColor;
   vSurface = aSurface.xyz;
+  // The shadow lookup sits a little off the surface, on the side the camera sees, so faces do
+  // not shadow themselves. The map's projection is parallel, so the lookup interpolates
+  // exactly from the corners.
+  vec3 offset = dot(vNormal, vNormal) > 1e-20 ? normalize(vNormal) * 0.08 : vec3(0.0);
+  if (dot(offset, uCameraPos - world.xyz) < 0.0) offset = -offset;
+  vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
   gl_Position = uViewProj * world;
 }
 )";
@@ -77,7 +87,7 @@ void main() {
   // Wrapped diffuse: the dark side still shows its shape, as under an overcast sky.
   float wrap = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  float sun = Sunlight(vWorld, n);
+  float sun = Sunlight(vWorld);
   vec3 albedo = vColor.rgb;
   float metallic = vSurface.x;
   float gloss = vSurface.y;
@@ -102,21 +112,18 @@ void main() {
 }
 )";
 
-// How much of the sun reaches a point: 1 in the open, toward 0 in a shadow. The lookup sits a
-// little off the surface along its normal, so faces do not shadow themselves, and shadows
-// fade out toward the edge of the shadowed square instead of stopping at a line.
+// How much of the sun reaches a point: 1 in the open, toward 0 in a shadow. Shadows fade out
+// toward the edge of the shadowed square instead of stopping at a line.
 const char* kShadowFunction = R"(
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform vec3 uShadowCentre;  // xy: centre of the shadowed square on the ground; z: its radius
-float Sunlight(vec3 world, vec3 n) {
+in vec3 vShadow;             // where the point falls in the map
+float Sunlight(vec3 world) {
   if (uShadowCentre.z <= 0.0) return 1.0;
   vec2 fromCentre = abs(world.xz - uShadowCentre.xy) / uShadowCentre.z;
   float fade = smoothstep(0.8, 1.0, max(fromCentre.x, fromCentre.y));
-  if (fade >= 1.0) return 1.0;
-  vec4 at = uShadowMatrix * vec4(world + n * 0.08, 1.0);
-  if (at.z >= 1.0) return 1.0;
-  return mix(texture(uShadowMap, at.xyz), 1.0, fade);
+  if (fade >= 1.0 || vShadow.z >= 1.0) return 1.0;
+  return mix(texture(uShadowMap, vShadow), 1.0, fade);
 }
 )";
 
@@ -261,6 +268,8 @@ void SortByDepth(std::vector<T>& items) {
 
 // Below this radius on screen, in pixels, a round shape is drawn in its coarse facets.
 constexpr float kCoarseRadiusPixels = 14;
+// Half a side, in metres, past which a mesh counts as ground under the whole view.
+constexpr float kGroundSpan = 150;
 
 float LargestScale(const Matrix4x4& m) {
   float largest = 0;
@@ -350,20 +359,7 @@ void WorldRenderer::ClearSurface(int width, int height, Color color) {
 int WorldRenderer::Draw(WorldDrawList& list) {
   if (!ready_ || !list.hasCamera) return 0;
   const CameraView& cam = list.camera;
-  // Grouped by mesh for instancing; near to far within a group, so the depth test spares the
-  // shading of what is hidden (software renderers feel every covered pixel).
-  const float pixelsPerUnit = cam.projection(1, 1) * static_cast<float>(cam.height) * 0.5f;
-  for (MeshDraw& d : list.opaque) {
-    d.viewDepth = Depth(cam, Translation(d.model));
-    // The kit's shapes are unit sized: half the largest scale is the radius.
-    const float radius = 0.5f * LargestScale(d.model) * pixelsPerUnit / std::max(d.viewDepth, 0.1f);
-    if (radius < kCoarseRadiusPixels) Coarsen(d);
-  }
-  std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    if (a.mesh != b.mesh) return a.mesh.get() < b.mesh.get();
-    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-    return a.viewDepth < b.viewDepth;
-  });
+  SortNearToFar(list);
   int calls = DrawShadows(list);
 
   glViewport(cam.x, cam.y, cam.width, cam.height);
@@ -383,10 +379,15 @@ int WorldRenderer::Draw(WorldDrawList& list) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  if (cam.sky) calls += DrawSky(list, viewProj);
   meshProgram_.Use();
   SetMeshUniforms(list, viewProj);
   calls += DrawMeshes(list.opaque, meshUniforms_.faceNormals);
+  // The sky after what stands in front of it, so only the pixels left open are shaded, and
+  // before what it shows through.
+  if (cam.sky) {
+    calls += DrawSky(list, viewProj);
+    meshProgram_.Use();
+  }
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -404,6 +405,39 @@ int WorldRenderer::Draw(WorldDrawList& list) {
   glBindVertexArray(0);
   meshes_.EndFrame();
   return calls;
+}
+
+void WorldRenderer::SortNearToFar(WorldDrawList& list) const {
+  const CameraView& cam = list.camera;
+  const float pixelsPerUnit = cam.projection(1, 1) * static_cast<float>(cam.height) * 0.5f;
+  for (MeshDraw& d : list.opaque) {
+    d.viewDepth = Depth(cam, d.bounds.center);
+    // The kit's shapes are unit sized: half the largest scale is the radius.
+    const float depth = Depth(cam, Translation(d.model));
+    const float radius = 0.5f * LargestScale(d.model) * pixelsPerUnit / std::max(depth, 0.1f);
+    if (radius < kCoarseRadiusPixels) Coarsen(d);
+  }
+  // Grouped by mesh for instancing, near to far within a group and group by group from its
+  // nearest member, so the depth test spares the shading of what is hidden (software renderers
+  // feel every covered pixel). Ground that spans the view comes last: what stands on it hides
+  // much of it.
+  std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    if (a.mesh != b.mesh) return a.mesh.get() < b.mesh.get();
+    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+    return a.viewDepth < b.viewDepth;
+  });
+  std::size_t begin = 0;
+  while (begin < list.opaque.size()) {
+    std::size_t end = begin + 1;
+    while (end < list.opaque.size() && SameGroup(list.opaque[begin], list.opaque[end])) ++end;
+    const Vector3 span = list.opaque[begin].bounds.extents;
+    const bool ground = std::max(span.x, span.z) > kGroundSpan;
+    const float key = ground ? std::numeric_limits<float>::max() : list.opaque[begin].viewDepth;
+    for (std::size_t k = begin; k < end; ++k) list.opaque[k].groupDepth = key;
+    begin = end;
+  }
+  std::stable_sort(list.opaque.begin(), list.opaque.end(),
+                   [](const MeshDraw& a, const MeshDraw& b) { return a.groupDepth < b.groupDepth; });
 }
 
 void WorldRenderer::SortBackToFront(WorldDrawList& list) {

@@ -57,6 +57,8 @@ class WorldRenderer {
   // Swaps a shared round shape for its coarse facets.
   void Coarsen(MeshDraw& draw) const;
   int DrawSky(const WorldDrawList& list, const Matrix4x4& viewProj);
+  // Opaque draws in instancing groups, near groups first; small round shapes made coarse.
+  void SortNearToFar(WorldDrawList& list) const;
   static void SortBackToFront(WorldDrawList& list);
   int DrawRibbons(const WorldDrawList& list, const Matrix4x4& viewProj);
   int DrawParticles(const WorldDrawList& list, const Matrix4x4& viewProj);

@@ -163,11 +163,29 @@ void Scene::AddSystem(std::unique_ptr<FrameSystem> system, const void* key) {
 
 void Scene::EndDeferredActivation() {
   if (deferred_ == 0 || --deferred_ > 0) return;
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* go = objects_[i].get();
-    if (go != nullptr && !go->IsTemplate() && go->transform()->Parent() == nullptr) {
-      RefreshSubtree(*go);
+  std::vector<Ref<GameObject>> waiting;
+  waiting.swap(waiting_);
+  std::vector<GameObject*> tops;
+  tops.reserve(waiting.size());
+  for (const Ref<GameObject>& ref : waiting) {
+    if (GameObject* go = ref.get(); go != nullptr && !go->IsTemplate()) tops.push_back(go);
+  }
+  const auto bySerial = [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; };
+  std::sort(tops.begin(), tops.end(), bySerial);
+  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+  // Each waiting tree once, from its highest waiting object, in the order they were made.
+  const auto waitingAbove = [&](const GameObject& go) {
+    for (const Transform* up = go.transform()->Parent(); up != nullptr; up = up->Parent()) {
+      if (std::binary_search(tops.begin(), tops.end(), up->gameObject(), bySerial)) return true;
     }
+    return false;
+  };
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* go : tops) {
+    if (!waitingAbove(*go)) roots.emplace_back(go);
+  }
+  for (const Ref<GameObject>& root : roots) {
+    if (GameObject* go = root.get()) RefreshSubtree(*go);
   }
 }
 
@@ -203,8 +221,12 @@ void Scene::RefreshSubtree(GameObject& root) {
 }
 
 void Scene::RefreshComponent(Component& c) {
-  if (deferred_ > 0 || c.state_.destroying) return;
+  if (c.state_.destroying) return;
   GameObject* go = c.state_.owner;
+  if (deferred_ > 0) {
+    if (waiting_.empty() || waiting_.back().get() != go) waiting_.emplace_back(go);
+    return;
+  }
   if (go->activeInHierarchy_ && !c.state_.awoken) {
     c.state_.awoken = true;
     GuardCallin(c, "Awake", [&] { c.Awake(); });
@@ -471,10 +493,9 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
     return nullptr;
   }
   Scene& target = parent != nullptr ? *parent->gameObject()->scene() : *this;
-  // Nothing in the copy wakes before its references point into it. Only the copy is brought
-  // to life afterwards: ending a deferral the scene's way walks every object in the scene,
-  // and shots and spawns are copied in the middle of play.
-  ++target.deferred_;
+  // Nothing in the copy wakes before its references point into it; the end of the deferral
+  // then wakes the copy alone (shots and spawns are copied in the middle of play).
+  target.BeginDeferredActivation();
   std::unordered_map<std::uint64_t, ObjectHandle> copies;
   detail::RefCopyLog log;
   detail::RefCopyLog* outerLog = std::exchange(detail::activeRefCopyLog, &log);
@@ -514,8 +535,7 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent,
   if (position != nullptr) t->SetPosition(*position);
   if (rotation != nullptr) t->SetRotation(*rotation);
   t->MarkDirty();
-  --target.deferred_;
-  if (target.deferred_ == 0) target.RefreshSubtree(*root);
+  target.EndDeferredActivation();
   return root;
 }
 

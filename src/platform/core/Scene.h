@@ -155,6 +155,9 @@ class Scene {
   std::vector<Ref<GameObject>> snapshots_;
   std::vector<GameObject*> walkStack_;
   int deferred_ = 0;
+  // The objects whose components waited while deferred: the end of the deferral wakes these
+  // alone, not the whole scene.
+  std::vector<Ref<GameObject>> waiting_;
   bool tearingDown_ = false;
 };
 

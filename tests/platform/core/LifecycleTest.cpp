@@ -103,6 +103,40 @@ TEST_F(LifecycleTest, BuilderDeferralLetsFieldsBeSetBeforeAwake) {
   EXPECT_EQ(s->seenInAwake, 7);
 }
 
+// The end of a deferral wakes what waited, in the order it was made, parents before their
+// children, and nothing under an inactive parent; what was gone by then is passed by.
+TEST_F(LifecycleTest, DeferralEndWakesWhatWaitedInOrder) {
+  GameObject* existing = scene().CreateGameObject("existing");
+  GameObject* off = scene().CreateGameObject("off");
+  off->SetActive(false);
+  calls.clear();
+  scene().BeginDeferredActivation();
+  GameObject* first = scene().CreateGameObject("first");
+  GameObject* child = scene().CreateGameObject("child", first->transform());
+  child->AddComponent<Recorder>()->label = "child";
+  first->AddComponent<Recorder>()->label = "first";
+  existing->AddComponent<Recorder>()->label = "existing";
+  GameObject* hidden = scene().CreateGameObject("hidden");
+  hidden->AddComponent<Recorder>()->label = "hidden";
+  hidden->transform()->SetParent(off->transform(), false);
+  GameObject* gone = scene().CreateGameObject("gone");
+  gone->AddComponent<Recorder>()->label = "gone";
+  scene().DestroyImmediate(*gone);
+  scene().BeginDeferredActivation();  // nested: only the outermost end wakes
+  scene().CreateGameObject("inner")->AddComponent<Recorder>()->label = "inner";
+  scene().EndDeferredActivation();
+  EXPECT_TRUE(calls.empty());
+  scene().EndDeferredActivation();
+  EXPECT_EQ(calls, (std::vector<std::string>{"existing.Awake", "existing.OnEnable", "first.Awake",
+                                             "first.OnEnable", "child.Awake", "child.OnEnable",
+                                             "inner.Awake", "inner.OnEnable"}));
+  EXPECT_TRUE(child->ActiveInHierarchy());
+  EXPECT_FALSE(hidden->ActiveInHierarchy());
+  calls.clear();
+  off->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hidden.Awake", "hidden.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   struct Destroyer : Script {
     Ref<GameObject> victim;
