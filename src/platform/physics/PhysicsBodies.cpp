@@ -184,11 +184,9 @@ bool PhysicsWorld::BuildBody(Body& b) {
   object.setCollisionFlags(flags);
   object.setFlags(object.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   object.setSleepingThresholds(kSleepLinear, kSleepAngular);
-  if (b.kind == BodyKind::Kinematic || b.kind == BodyKind::Follower) {
-    object.forceActivationState(DISABLE_DEACTIVATION);
-  } else {
-    object.forceActivationState(ACTIVE_TAG);
-  }
+  // Kinematic bodies and triggers riding on bodies may sleep too, once they have stood still
+  // for a while: Bullet then leaves their boxes alone. Moving one wakes it (Place).
+  object.forceActivationState(ACTIVE_TAG);
   const btTransform pose = ToBt(owner->Position(), owner->Rotation()) *
                            btTransform(btQuaternion::getIdentity(), ToBt(b.centerOfMass));
   object.setWorldTransform(pose);
@@ -277,13 +275,15 @@ void PhysicsWorld::Place(Body& b, Vector3 position, Quaternion rotation, bool te
       ToBt(position, rotation) * btTransform(btQuaternion::getIdentity(), ToBt(b.centerOfMass));
   b.goodPosition = position;
   b.goodRotation = rotation;
-  // A static collider's box in the broadphase is redone only when it really moved.
-  if (b.kind == BodyKind::Static && pose == object.getWorldTransform()) return;
+  // A body that only follows its transform is left alone, asleep or not, while it stays put;
+  // a static collider's box in the broadphase is redone only when it really moved.
+  if (b.kind != BodyKind::Dynamic && pose == object.getWorldTransform()) return;
   object.setWorldTransform(pose);
   if (teleport) {
     object.setInterpolationWorldTransform(pose);
     if (b.kind == BodyKind::Dynamic) object.activate(true);
   }
+  if (b.kind == BodyKind::Kinematic || b.kind == BodyKind::Follower) object.activate(true);
   if (b.kind == BodyKind::Static && b.inWorld) native_->world.updateSingleAabb(&object);
 }
 

@@ -170,6 +170,29 @@ TEST_F(ContactTest, TriggerOnABodyRidesWithItAndReportsToTheBody) {
   EXPECT_NEAR(ship->transform()->Position().y, 0.25f, 0.02f) << "the trigger does not hold it up";
 }
 
+// A kinematic body left standing sleeps like any other, its trigger still held in the zone it
+// stands in; moved, it wakes, leaves that zone and meets the next.
+TEST_F(ContactTest, StillKinematicBodySleepsAndWakesWhenMoved) {
+  Zone("Home", {0, 0, 0}, {2, 2, 2})->AddComponent<ContactLog>();
+  Zone("Away", {10, 0, 0}, {2, 2, 2})->AddComponent<ContactLog>();
+  GameObject* walker = Ball("Walker", {0, 0, 0}, true, 0.25f);
+  BodyOf(walker)->SetIsKinematic(true);
+  GameObject* sensor = scene().CreateGameObject("Sensor", walker->transform());
+  sensor->AddComponent<SphereCollider>()->SetIsTrigger(true);
+  walker->AddComponent<ContactLog>();
+  Step(150);
+  EXPECT_TRUE(BodyOf(walker)->IsSleeping()) << "three seconds without moving";
+  const std::size_t stays = CountOf("Home.OnTriggerStay(Walker)");
+  Step(5);
+  EXPECT_GT(CountOf("Home.OnTriggerStay(Walker)"), stays) << "asleep, still inside";
+  EXPECT_EQ(CountOf("Walker.OnTriggerExit(Home)"), 0u);
+  walker->transform()->SetPosition({10, 0, 0});
+  Step(2);
+  EXPECT_FALSE(BodyOf(walker)->IsSleeping());
+  EXPECT_EQ(CountOf("Walker.OnTriggerExit(Home)"), 2u) << "its hull and its sensor";
+  EXPECT_EQ(CountOf("Walker.OnTriggerEnter(Away)"), 2u);
+}
+
 // Handlers may destroy and create objects while events are being delivered.
 class Breaker : public Script {
  public:
