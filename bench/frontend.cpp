@@ -141,10 +141,12 @@ void BM_GatherBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GatherBusyFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderBusyFrame(benchmark::State& state) {
-  Engine engine(EngineOptions{1, true});
-  if (!PrepareBusyScene(state, engine)) return;
-  FrontEnd& fe = Shared();
+// Whether a frame's time ends once its draw calls are submitted, or once its pixels are done.
+enum class Pixels { Submitted, Finished };
+
+// Frames drawn and presented, each timed over its draw, with the draw calls of the last and
+// the frame rate of the whole run.
+void TimeDrawnFrames(benchmark::State& state, Engine& engine, FrontEnd& fe, Pixels until) {
   int calls = 0;
   const auto startAll = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -152,6 +154,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
     engine.Frame(1.0f / 60.0f, [&] {
       const auto t0 = std::chrono::steady_clock::now();
       calls = fe.renderer.Draw(engine.ActiveScene(), kWidth, kHeight, "");
+      if (until == Pixels::Finished) glFinish();
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     });
     fe.window->Present();
@@ -160,6 +163,12 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   const double all = std::chrono::duration<double>(std::chrono::steady_clock::now() - startAll).count();
   state.counters["draw_calls"] = calls;
   state.counters["fps"] = static_cast<double>(state.iterations()) / all;
+}
+
+void BM_RenderBusyFrame(benchmark::State& state) {
+  Engine engine(EngineOptions{1, true});
+  if (!PrepareBusyScene(state, engine)) return;
+  TimeDrawnFrames(state, engine, Shared(), Pixels::Submitted);
 }
 BENCHMARK(BM_RenderBusyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -198,22 +207,7 @@ void RenderCity(benchmark::State& state, bool keepShadows) {
     engine.Frame(1.0f / 60.0f, [&] { fe.renderer.Draw(engine.ActiveScene(), kWidth, kHeight, ""); });
     fe.window->Present();
   }
-  int calls = 0;
-  const auto startAll = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    double seconds = 0;
-    engine.Frame(1.0f / 60.0f, [&] {
-      const auto t0 = std::chrono::steady_clock::now();
-      calls = fe.renderer.Draw(engine.ActiveScene(), kWidth, kHeight, "");
-      glFinish();  // the frame's pixels too, not only its submission
-      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    });
-    fe.window->Present();
-    state.SetIterationTime(seconds);
-  }
-  const double all = std::chrono::duration<double>(std::chrono::steady_clock::now() - startAll).count();
-  state.counters["draw_calls"] = calls;
-  state.counters["fps"] = static_cast<double>(state.iterations()) / all;
+  TimeDrawnFrames(state, engine, fe, Pixels::Finished);
 }
 
 void BM_RenderCityFrame(benchmark::State& state) { RenderCity(state, true); }

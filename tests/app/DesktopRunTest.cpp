@@ -104,13 +104,14 @@ TEST_F(DesktopRunTest, TheSameScreenshotCommandWritesTheSamePicture) {
 }
 
 // The same runs in a real X window: the pictures a player gets on a desktop. One Xvfb for
-// both, since two started at once may race for a display.
+// both, since two started at once may race for a display; it must not reset when the first
+// run's window closes, or the second may find no display while it does (seen under load).
 TEST_F(DesktopRunTest, ScreenshotsInARealXWindowUnderXvfb) {
   if (std::getenv("IRONSHIFT_UNDER_XVFB") != nullptr) GTEST_SKIP() << "already under Xvfb";
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command =
-      "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 IRONSHIFT_UNDER_XVFB=1 '" + self +
+      "xvfb-run -a -s '-screen 0 1280x720x24 -noreset' env SDL_VIDEODRIVER=x11 IRONSHIFT_UNDER_XVFB=1 '" + self +
       "' --gtest_filter=DesktopRunTest.ScreenshotAtAFrameShowsTheSceneAndItsInterface:"
       "DesktopRunTest.TheSameScreenshotCommandWritesTheSamePicture > '" + Path("xvfb.log") + "' 2>&1";
   const int status = std::system(command.c_str());
